@@ -1,0 +1,87 @@
+#include "AlertItem.h"
+
+#include <cstdio>
+#include <random>
+
+namespace Chimora {
+
+AlertItem::AlertItem() : _id(NewId()) {}
+
+AlertItem::~AlertItem()
+{
+    Dispose();
+}
+
+std::string AlertItem::NewId()
+{
+    // A random (version 4) GUID in its hyphenated lower-case form.
+    thread_local std::mt19937_64 random{[] {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device();
+    }()};
+    uint64_t high = random();
+    uint64_t low = random();
+    high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
+    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
+                  static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
+                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+NullableString AlertItem::Get(const NullableString& field) const
+{
+    std::lock_guard lock(_mutex);
+    return field;
+}
+
+std::string AlertItem::Text(const NullableString& field) const
+{
+    std::lock_guard lock(_mutex);
+    return field.value_or(std::string());
+}
+
+void AlertItem::Set(NullableString& field, NullableString value)
+{
+    std::lock_guard lock(_mutex);
+    field = std::move(value);
+}
+
+std::vector<LocalDateTime> AlertItem::AlertTimes() const
+{
+    std::lock_guard lock(_mutex);
+    return _alertTimes;
+}
+
+void AlertItem::SetAlertTimes(std::vector<LocalDateTime> times)
+{
+    std::lock_guard lock(_mutex);
+    _alertTimes = std::move(times);
+}
+
+std::vector<LocalDateTime> AlertItem::ReminderTimes() const
+{
+    std::lock_guard lock(_mutex);
+    return _reminderTimes;
+}
+
+void AlertItem::SetReminderTimes(std::vector<LocalDateTime> times)
+{
+    std::lock_guard lock(_mutex);
+    _reminderTimes = std::move(times);
+}
+
+void AlertItem::Dispose()
+{
+    // The waits themselves arrive with the timer service; until then cancelling the sources is all there is.
+    std::lock_guard lock(_mutex);
+    _nextAlertTokenSource.Cancel();
+    _nextAlertTokenSource = CancellationSource();
+    _nextAlertTask.reset();
+    _reminderAlertTokenSource.Cancel();
+    _reminderAlertTokenSource = CancellationSource();
+    _nextReminderTask.reset();
+}
+
+} // namespace Chimora

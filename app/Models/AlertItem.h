@@ -1,0 +1,118 @@
+#pragma once
+
+#include "CancellationSource.h"
+#include "Day.h"
+#include "Event.h"
+#include "Ticks.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Chimora {
+
+using NullableString = std::optional<std::string>;
+
+// One recurring alert: what the user set in the editor, and the state the running program keeps for it.
+// Setting a property only stores the value; views are refreshed by the list replacing the record with itself.
+// Every member may be read and written from the UI thread and from timer threads at once.
+class AlertItem {
+public:
+    AlertItem();
+    ~AlertItem();
+    AlertItem(const AlertItem&) = delete;
+    AlertItem& operator=(const AlertItem&) = delete;
+
+    // Text members read as "" when they hold no string; the ...Value forms keep the difference for the file.
+    std::string Id() const { return Text(_id); }
+    NullableString IdValue() const { return Get(_id); }
+    void SetId(NullableString value) { Set(_id, std::move(value)); }
+    std::string Title() const { return Text(_title); }
+    NullableString TitleValue() const { return Get(_title); }
+    void SetTitle(NullableString value) { Set(_title, std::move(value)); }
+    std::string AlertSound() const { return Text(_alertSound); }
+    NullableString AlertSoundValue() const { return Get(_alertSound); }
+    void SetAlertSound(NullableString value) { Set(_alertSound, std::move(value)); }
+    std::string ReminderSound() const { return Text(_reminderSound); }
+    NullableString ReminderSoundValue() const { return Get(_reminderSound); }
+    void SetReminderSound(NullableString value) { Set(_reminderSound, std::move(value)); }
+
+    int32_t SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int32_t value) { _sortOrder = value; }
+    Ticks StartTime() const { return _startTime; }
+    void SetStartTime(Ticks value) { _startTime = value; }
+    Ticks EndTime() const { return _endTime; }
+    void SetEndTime(Ticks value) { _endTime = value; }
+    int32_t AlertInterval() const { return _alertInterval; }
+    void SetAlertInterval(int32_t value) { _alertInterval = value; }
+    int32_t ReminderOffset() const { return _reminderOffset; }
+    void SetReminderOffset(int32_t value) { _reminderOffset = value; }
+    int32_t ReminderVolume() const { return _reminderVolume; }
+    void SetReminderVolume(int32_t value) { _reminderVolume = value; }
+    int32_t AlertVolume() const { return _alertVolume; }
+    void SetAlertVolume(int32_t value) { _alertVolume = value; }
+    bool IsEnabled() const { return _isEnabled; }
+    void SetIsEnabled(bool value) { _isEnabled = value; }
+
+    // Weekdays by the numbering Sunday = 0 ... Saturday = 6.
+    Day& GetDay(int weekday) { return _days.at(weekday); }
+    const Day& GetDay(int weekday) const { return _days.at(weekday); }
+    Day& Sunday() { return _days[0]; }
+    Day& Monday() { return _days[1]; }
+    Day& Tuesday() { return _days[2]; }
+    Day& Wednesday() { return _days[3]; }
+    Day& Thursday() { return _days[4]; }
+    Day& Friday() { return _days[5]; }
+    Day& Saturday() { return _days[6]; }
+
+    double AlertOpacity() const { return IsEnabled() ? 1.0 : 0.5; }
+
+    // Today's times; each list is replaced as a whole.
+    std::vector<LocalDateTime> AlertTimes() const;
+    void SetAlertTimes(std::vector<LocalDateTime> times);
+    std::vector<LocalDateTime> ReminderTimes() const;
+    void SetReminderTimes(std::vector<LocalDateTime> times);
+
+    // Cancels the alert wait, then the reminder wait, so that neither sounds any more.
+    void Dispose();
+
+    Event<AlertItem&, const std::string&> AlertPlayed;
+    Event<AlertItem&, const std::string&> ReminderPlayed;
+
+    static std::string NewId();
+
+private:
+    NullableString Get(const NullableString& field) const;
+    std::string Text(const NullableString& field) const;
+    void Set(NullableString& field, NullableString value);
+
+    mutable std::mutex _mutex; // guards the text members and the time lists
+    NullableString _id;
+    NullableString _title = std::string();
+    NullableString _alertSound = std::string();
+    NullableString _reminderSound = std::string();
+    std::vector<LocalDateTime> _alertTimes;
+    std::vector<LocalDateTime> _reminderTimes;
+
+    std::atomic<int32_t> _sortOrder{0};
+    std::atomic<Ticks> _startTime{Ticks::zero()};
+    std::atomic<Ticks> _endTime{Ticks::zero()};
+    std::atomic<int32_t> _alertInterval{900};
+    std::atomic<int32_t> _reminderOffset{0};
+    std::atomic<int32_t> _reminderVolume{0};
+    std::atomic<int32_t> _alertVolume{0};
+    std::atomic<bool> _isEnabled{false};
+    std::array<Day, 7> _days;
+
+    // The pending waits: a handle of the armed wait, or none, and the source that cancels it.
+    std::optional<uint64_t> _nextAlertTask;
+    CancellationSource _nextAlertTokenSource;
+    std::optional<uint64_t> _nextReminderTask;
+    CancellationSource _reminderAlertTokenSource;
+};
+
+} // namespace Chimora

@@ -1,0 +1,90 @@
+#include "App.h"
+#include "AppName.h"
+#include "FileUtils.h"
+#include "Log.h"
+#include "LogConfiguration.h"
+#include "SystemUtils.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Chimora::Program {
+namespace {
+
+int SignalPipe[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(SignalPipe[1], &byte, 1);
+}
+
+// A logout or `kill` ends the run like "Exit Application": the loop ends and everything is released.
+void QuitOnTerminate(App& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(SignalPipe[0], &byte, 1);
+        app.ExitApp_OnClick();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+void ConfigureLogger()
+{
+    const char* environment = std::getenv("CHIMORA_ENVIRONMENT");
+    std::string problem;
+    auto logger = LogConfiguration::Build(SystemUtils::GetExecutableFolder(),
+                                          environment && *environment ? environment : "Production",
+                                          FileUtils::GetLogFolder(), problem);
+    if (!problem.empty())
+        std::fprintf(stderr, "chimora: logging configuration: %s%s\n", problem.c_str(),
+                     logger ? "" : "; logging to the console at information level");
+    Log::SetLogger(logger ? std::move(logger) : LogConfiguration::Fallback());
+}
+
+int Main(int argc, char** argv)
+{
+    SetAppName("Brenwick Chimora");
+    ConfigureLogger();
+
+    if (SystemUtils::IsAppAlreadyRunning()) {
+        Log::Fatal("An instance of the app is already running");
+        FileUtils::CreateRestoreTempFile();
+        Log::SetLogger(nullptr);
+        return 0;
+    }
+
+    const auto application = BuildApp(argc, argv);
+    App app;
+    app.Initialize();
+    app.OnFrameworkInitializationCompleted();
+    QuitOnTerminate(app);
+    const int code = QApplication::exec();
+    Log::SetLogger(nullptr);
+    return code;
+}
+
+} // namespace Chimora::Program
+
+int main(int argc, char** argv)
+{
+    return Chimora::Program::Main(argc, argv);
+}

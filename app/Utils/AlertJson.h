@@ -1,0 +1,20 @@
+#pragma once
+
+#include "AlertItem.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Chimora::AlertJson {
+
+using AlertList = std::vector<std::shared_ptr<AlertItem>>;
+
+// The compact form of alerts.json: members in their fixed order, strict escaping.
+std::string Write(const AlertList& alerts);
+// Reads alerts.json; a top-level null reads as an empty list. Throws JsonReadError for anything that is not
+// a list of alert objects of the right types.
+AlertList Read(std::string_view text);
+
+} // namespace Chimora::AlertJson

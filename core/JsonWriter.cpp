@@ -1,0 +1,209 @@
+#include "JsonWriter.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace Chimora {
+namespace {
+
+constexpr char Hex[] = "0123456789ABCDEF";
+
+void AppendUnicodeEscape(std::string& out, uint32_t unit)
+{
+    out += "\\u";
+    out += Hex[(unit >> 12) & 0xF];
+    out += Hex[(unit >> 8) & 0xF];
+    out += Hex[(unit >> 4) & 0xF];
+    out += Hex[unit & 0xF];
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns the code point and advances i. Malformed input
+// decodes as U+FFFD, one byte at a time, so a bad byte never stops a write.
+uint32_t DecodeUtf8(std::string_view text, size_t& i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int length = 0;
+    uint32_t cp = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + length > text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static constexpr std::array<uint32_t, 5> Smallest{0, 0, 0x80, 0x800, 0x10000};
+    if (cp < Smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += length;
+    return cp;
+}
+
+} // namespace
+
+void JsonWriter::AppendEscaped(std::string& out, std::string_view utf8)
+{
+    out += '"';
+    for (size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++i;
+            switch (byte) {
+            case '\\': out += "\\\\"; break;
+            case '"': case '&': case '\'': case '+': case '<': case '>': case '`':
+                AppendUnicodeEscape(out, byte);
+                break;
+            default: out += static_cast<char>(byte);
+            }
+            continue;
+        }
+        const uint32_t cp = DecodeUtf8(utf8, i);
+        switch (cp) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (cp >= 0x10000) {
+                const uint32_t v = cp - 0x10000;
+                AppendUnicodeEscape(out, 0xD800 + (v >> 10));
+                AppendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
+            } else {
+                AppendUnicodeEscape(out, cp);
+            }
+        }
+    }
+    out += '"';
+}
+
+void JsonWriter::BeforeValue()
+{
+    if (_needComma)
+        _text += ',';
+    _needComma = true;
+}
+
+JsonWriter& JsonWriter::BeginObject()
+{
+    BeforeValue();
+    _text += '{';
+    _needComma = false;
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndObject()
+{
+    _text += '}';
+    _needComma = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray()
+{
+    BeforeValue();
+    _text += '[';
+    _needComma = false;
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndArray()
+{
+    _text += ']';
+    _needComma = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::Key(std::string_view name)
+{
+    BeforeValue();
+    AppendEscaped(_text, name);
+    _text += ':';
+    _needComma = false;
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view value)
+{
+    BeforeValue();
+    AppendEscaped(_text, value);
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(const std::optional<std::string>& value)
+{
+    return value ? String(std::string_view(*value)) : Null();
+}
+
+JsonWriter& JsonWriter::Int(int64_t value)
+{
+    BeforeValue();
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    _text.append(buffer, end);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Bool(bool value)
+{
+    BeforeValue();
+    _text += value ? "true" : "false";
+    return *this;
+}
+
+JsonWriter& JsonWriter::Null()
+{
+    BeforeValue();
+    _text += "null";
+    return *this;
+}
+
+JsonWriter& JsonWriter::Double(double value)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument("A JSON number must be finite.");
+    BeforeValue();
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    _text.append(buffer, end);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Double(const std::optional<double>& value)
+{
+    return value ? Double(*value) : Null();
+}
+
+JsonWriter& JsonWriter::Raw(std::string_view json)
+{
+    BeforeValue();
+    _text += json;
+    return *this;
+}
+
+} // namespace Chimora

@@ -1,0 +1,133 @@
+#include "LogConfiguration.h"
+
+#include "FileUtils.h"
+#include "JsonReader.h"
+
+#include <optional>
+
+namespace Chimora::LogConfiguration {
+namespace {
+
+struct Section {
+    std::optional<LogLevel> minimumLevel;
+    std::optional<std::vector<std::unique_ptr<LogSink>>> sinks;
+};
+
+std::string GetString(simdjson::dom::object object, std::string_view key, std::string_view fallback)
+{
+    simdjson::dom::element value;
+    if (object[key].get(value))
+        return std::string(fallback);
+    if (!value.is_string())
+        throw JsonReadError("'" + std::string(key) + "' must be a string.");
+    return std::string(value.get_string().value_unsafe());
+}
+
+LogLevel GetLevel(simdjson::dom::object object, std::string_view key, LogLevel fallback)
+{
+    const std::string text = GetString(object, key, LogLevelName(fallback));
+    const auto level = ParseLogLevel(text);
+    if (!level)
+        throw JsonReadError("'" + text + "' is not a log level.");
+    return *level;
+}
+
+std::unique_ptr<LogSink> MakeSink(simdjson::dom::object spec, const std::filesystem::path& logFolder)
+{
+    const std::string type = GetString(spec, "Type", "");
+    std::unique_ptr<LogSink> sink;
+    if (type == "Console") {
+        sink = std::make_unique<TextSink>(MakeConsoleTarget(),
+                                          GetString(spec, "OutputTemplate", OutputTemplate::Default));
+    } else if (type == "File" || type == "JsonFile") {
+        const std::filesystem::path file = logFolder / GetString(spec, "Path", type == "File" ? "chimora.log" : "chimora.jsonl");
+        int64_t retained = 31;
+        simdjson::dom::element value;
+        if (!spec["RetainedFileCountLimit"].get(value))
+            retained = JsonReader::GetInt32(value, "RetainedFileCountLimit");
+        if (retained < 0 || retained > 65535)
+            throw JsonReadError("'RetainedFileCountLimit' must be between 0 and 65535.");
+        std::filesystem::create_directories(file.parent_path());
+        auto target = MakeDailyFileTarget(file, static_cast<int>(retained));
+        if (type == "File")
+            sink = std::make_unique<TextSink>(target, GetString(spec, "OutputTemplate",
+                                                                "{Timestamp:yyyy-MM-dd HH:mm:ss.fff zzz} [{Level:u3}] {Message:lj}{NewLine}{Exception}"));
+        else
+            sink = std::make_unique<JsonLinesSink>(target);
+    } else {
+        throw JsonReadError("'" + type + "' is not a sink type (Console, File, JsonFile).");
+    }
+    sink->minimumLevel = GetLevel(spec, "MinimumLevel", LogLevel::Verbose);
+    return sink;
+}
+
+Section ReadSection(const std::filesystem::path& file, const std::filesystem::path& logFolder)
+{
+    simdjson::dom::parser parser;
+    const auto root = JsonReader::Parse(parser, FileUtils::ReadAllText(file));
+    simdjson::dom::object logging;
+    if (!root.is_object() || root["Logging"].get(logging))
+        throw JsonReadError("there is no \"Logging\" object.");
+    Section section;
+    simdjson::dom::element value;
+    if (!logging["MinimumLevel"].get(value))
+        section.minimumLevel = GetLevel(logging, "MinimumLevel", LogLevel::Information);
+    simdjson::dom::array sinks;
+    if (!logging["Sinks"].get(value)) {
+        if (value.get(sinks))
+            throw JsonReadError("\"Sinks\" must be an array.");
+        section.sinks.emplace();
+        for (auto spec : sinks) {
+            simdjson::dom::object object;
+            if (spec.get(object))
+                throw JsonReadError("each sink must be an object.");
+            section.sinks->push_back(MakeSink(object, logFolder));
+        }
+    }
+    return section;
+}
+
+} // namespace
+
+std::shared_ptr<Logger> Build(const std::filesystem::path& folder, std::string_view environment,
+                              const std::filesystem::path& logFolder, std::string& problem)
+{
+    const auto baseFile = folder / "appsettings.json";
+    Section base;
+    try {
+        if (!std::filesystem::exists(baseFile)) {
+            problem = baseFile.string() + " was not found";
+            return nullptr;
+        }
+        base = ReadSection(baseFile, logFolder);
+    } catch (const std::exception& e) {
+        problem = baseFile.string() + ": " + e.what();
+        return nullptr;
+    }
+
+    const auto environmentFile = folder / ("appsettings." + std::string(environment) + ".json");
+    try {
+        if (std::filesystem::exists(environmentFile)) {
+            Section overrides = ReadSection(environmentFile, logFolder);
+            if (overrides.minimumLevel)
+                base.minimumLevel = overrides.minimumLevel;
+            if (overrides.sinks)
+                base.sinks = std::move(overrides.sinks);
+        }
+    } catch (const std::exception& e) {
+        problem = environmentFile.string() + " was skipped: " + e.what();
+    }
+
+    if (!base.sinks)
+        base.sinks.emplace();
+    return std::make_shared<Logger>(base.minimumLevel.value_or(LogLevel::Information), std::move(*base.sinks));
+}
+
+std::shared_ptr<Logger> Fallback()
+{
+    std::vector<std::unique_ptr<LogSink>> sinks;
+    sinks.push_back(std::make_unique<TextSink>(MakeConsoleTarget(), OutputTemplate::Default));
+    return std::make_shared<Logger>(LogLevel::Information, std::move(sinks));
+}
+
+} // namespace Chimora::LogConfiguration
