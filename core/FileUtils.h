@@ -29,7 +29,8 @@ void WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text
 std::filesystem::path SetAside(const std::filesystem::path& path,
                                std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
-// The single-instance hand-over file.
+// The single-instance hand-over file: "restore-" + the process name with blanks as "-", lower-cased, + ".txt".
+std::string MakeRestoreFileName(const std::string& processName);
 std::string GetRestoreTempFileName();
 std::filesystem::path GetRestoreTempFilePath();
 void CreateRestoreTempFile();

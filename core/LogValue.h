@@ -47,7 +47,10 @@ struct LogValueOf<std::optional<T>> {
 template <class T>
 LogValue ToLogValue(const T& value)
 {
-    return LogValueOf<std::decay_t<T>>::Get(value);
+    if constexpr (std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, std::nullptr_t>)
+        return std::string(std::string_view(value));
+    else
+        return LogValueOf<T>::Get(value);
 }
 
 } // namespace Chimora

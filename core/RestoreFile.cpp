@@ -7,11 +7,16 @@
 
 namespace Chimora::FileUtils {
 
-std::string GetRestoreTempFileName()
+std::string MakeRestoreFileName(const std::string& processName)
 {
-    QString name = QString::fromStdString(SystemUtils::GetCurrentProcessName());
+    QString name = QString::fromStdString(processName);
     name.replace(QLatin1Char(' '), QLatin1Char('-'));
     return "restore-" + name.toLower().toStdString() + ".txt";
+}
+
+std::string GetRestoreTempFileName()
+{
+    return MakeRestoreFileName(SystemUtils::GetCurrentProcessName());
 }
 
 std::filesystem::path GetRestoreTempFilePath()

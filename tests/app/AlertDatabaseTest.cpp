@@ -1,0 +1,152 @@
+#include "AppUtils.h"
+#include "FileUtils.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace Chimora;
+using namespace std::chrono;
+
+namespace {
+
+const std::string ExampleLine =
+    R"([{"Id":"0b6e7f52-4c1d-4e0a-9d3b-2a5c8e1f7a90","Title":"Stretch","SortOrder":0,)"
+    R"("AlertSound":"C:\\Users\\user\\Documents\\Brenwick\\Chimora\\Sounds\\bell.wav",)"
+    R"("ReminderSound":"C:\\Windows\\Media\\chimes.wav","StartTime":"08:00:00","EndTime":"17:00:00",)"
+    R"("AlertInterval":900,"ReminderOffset":-300,"ReminderVolume":80,"AlertVolume":100,"IsEnabled":true,)"
+    R"("Sunday":{"IsEnabled":false},"Monday":{"IsEnabled":true},"Tuesday":{"IsEnabled":true},)"
+    R"("Wednesday":{"IsEnabled":true},"Thursday":{"IsEnabled":true},"Friday":{"IsEnabled":true},)"
+    R"("Saturday":{"IsEnabled":false}}])";
+
+std::shared_ptr<AlertItem> ExampleAlert()
+{
+    auto alert = std::make_shared<AlertItem>();
+    alert->SetId("0b6e7f52-4c1d-4e0a-9d3b-2a5c8e1f7a90");
+    alert->SetTitle("Stretch");
+    alert->SetAlertSound("C:\\Users\\user\\Documents\\Brenwick\\Chimora\\Sounds\\bell.wav");
+    alert->SetReminderSound("C:\\Windows\\Media\\chimes.wav");
+    alert->SetStartTime(hours(8));
+    alert->SetEndTime(hours(17));
+    alert->SetReminderOffset(-300);
+    alert->SetReminderVolume(80);
+    alert->SetAlertVolume(100);
+    alert->SetIsEnabled(true);
+    for (int day = 1; day <= 5; ++day)
+        alert->GetDay(day).SetIsEnabled(true);
+    return alert;
+}
+
+class AlertDatabaseTest : public testing::Test {
+protected:
+    fs::path File() const { return home.AppFolder() / "alerts.json"; }
+    void Store(const std::string& text) { Support::WriteFile(File(), text); }
+    std::vector<fs::path> SetAsideCopies() const
+    {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(home.AppFolder()))
+            if (entry.path().filename().string().rfind("alerts.json.unreadable-", 0) == 0)
+                copies.push_back(entry.path());
+        return copies;
+    }
+
+    Support::TempHome home;
+    Support::CapturedLog log;
+};
+
+TEST_F(AlertDatabaseTest, FirstStartCreatesTheFolderAndReadsNothing)
+{
+    EXPECT_TRUE(AppUtils::ReadDb().empty());
+    EXPECT_TRUE(fs::is_directory(home.AppFolder()));
+    EXPECT_FALSE(fs::exists(File()));
+    AppUtils::WriteDb({});
+    EXPECT_EQ(Support::ReadFile(File()), "[]");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AlertDatabaseTest, ExampleAlertIsWrittenByteForByteAndReadsBack)
+{
+    AppUtils::WriteDb({ExampleAlert()});
+    EXPECT_EQ(Support::ReadFile(File()), ExampleLine);
+
+    const auto alerts = AppUtils::ReadDb();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->Title(), "Stretch");
+    EXPECT_EQ(alerts[0]->EndTime(), hours(17));
+    EXPECT_EQ(alerts[0]->ReminderOffset(), -300);
+    EXPECT_TRUE(alerts[0]->GetDay(5).IsEnabled());
+    EXPECT_FALSE(alerts[0]->GetDay(6).IsEnabled());
+    EXPECT_EQ(AlertJson::Write(alerts), ExampleLine);
+}
+
+TEST_F(AlertDatabaseTest, EscapedTextsReadBackUnchanged)
+{
+    auto alert = ExampleAlert();
+    alert->SetTitle("Caf\xC3\xA9 \"break\" <3 \xF0\x9F\x8E\xB5");
+    alert->SetReminderSound(std::nullopt);
+    AppUtils::WriteDb({alert});
+    const std::string text = Support::ReadFile(File());
+    EXPECT_NE(text.find(R"("Title":"Caf\u00E9 \u0022break\u0022 \u003C3 \uD83C\uDFB5")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("ReminderSound":null)"), std::string::npos);
+
+    const auto alerts = AppUtils::ReadDb();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->Title(), alert->Title());
+    EXPECT_EQ(alerts[0]->ReminderSoundValue(), std::nullopt);
+    EXPECT_EQ(AlertJson::Write(alerts), text);
+}
+
+TEST_F(AlertDatabaseTest, MissingMembersTakeTheConstructorValues)
+{
+    Store("\xEF\xBB\xBF[{\"Title\":\"A\",\"Monday\":null,\"Tuesday\":{\"IsEnabled\":true},\"Extra\":{\"x\":[1]}},"
+          "null,{\"Id\":\"kept\",\"StartTime\":\"1.00:00:00.5\"}]");
+    const auto alerts = AppUtils::ReadDb();
+    ASSERT_EQ(alerts.size(), 2u) << (log.Lines().empty() ? "" : log.Lines()[0]);
+    EXPECT_EQ(alerts[0]->AlertInterval(), 900);
+    EXPECT_EQ(alerts[0]->Id().size(), 36u);
+    EXPECT_FALSE(alerts[0]->GetDay(1).IsEnabled());
+    EXPECT_TRUE(alerts[0]->GetDay(2).IsEnabled());
+    EXPECT_EQ(alerts[1]->Id(), "kept");
+    EXPECT_EQ(alerts[1]->StartTime(), days(1) + milliseconds(500));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AlertDatabaseTest, TopLevelNullReadsAsEmpty)
+{
+    Store("null");
+    EXPECT_TRUE(AppUtils::ReadDb().empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+class AlertDatabaseRejects : public AlertDatabaseTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(AlertDatabaseRejects, WholeFileIsUnreadableAndKeptAside)
+{
+    Store(GetParam());
+    EXPECT_TRUE(AppUtils::ReadDb().empty());
+    EXPECT_EQ(log.CountContaining("ERR Unable to read alerts json file: " + File().string() + ". Message: "), 1u);
+
+    // The next save must not cost the user the damaged original.
+    AppUtils::WriteDb({ExampleAlert()});
+    const auto copies = SetAsideCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Support::ReadFile(copies[0]), GetParam());
+    EXPECT_EQ(Support::ReadFile(File()), ExampleLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AlertDatabaseRejects,
+                         testing::Values(R"([{"StartTime":480}])", R"([{"StartTime":"8 o'clock"}])",
+                                         R"([{"AlertInterval":900.0}])", R"([{"AlertInterval":2147483648}])",
+                                         R"([{"IsEnabled":"true"}])", R"([{"Title":3}])", R"([{"Friday":true}])",
+                                         R"([{"Friday":{"IsEnabled":null}}])", R"({"Id":"x"})", R"([1])",
+                                         R"([{"Title":"a",}])", "[{\"Title\":\"a\"}", "", "\xFF\xFE["));
+
+TEST_F(AlertDatabaseTest, FailedWriteIsLoggedAndLeavesTheFolderAlone)
+{
+    fs::create_directories(File() / "blocker");
+    AppUtils::WriteDb({ExampleAlert()});
+    EXPECT_EQ(log.CountContaining("ERR Unable to write alerts json file: " + File().string() + ". Message: "), 1u);
+    EXPECT_TRUE(fs::is_directory(File() / "blocker"));
+}
+
+} // namespace

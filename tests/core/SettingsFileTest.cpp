@@ -1,0 +1,190 @@
+#include "FileUtils.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace Chimora;
+
+namespace {
+
+constexpr const char* DefaultLine =
+    R"({"IncludeSystemSounds":true,"HideWhenMinimized":false,"LaunchStartup":false,"StartMinimized":false,)"
+    R"("EnableTransparency":true,"PreventSleep":false,"TwentyFourHourClock":false,"SystemTheme":"System",)"
+    R"("Width":null,"Height":null,"BackgroundHash":0,"AccentColor":null,"AccentColorOverride":null,"UseManualBlur":true})";
+
+class SettingsFileTest : public testing::Test {
+protected:
+    fs::path File() const { return home.AppFolder() / "settings.json"; }
+    void Store(const std::string& text) { Support::WriteFile(File(), text); }
+    std::vector<fs::path> SetAsideCopies() const
+    {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(home.AppFolder()))
+            if (entry.path().filename().string().rfind("settings.json.unreadable-", 0) == 0)
+                copies.push_back(entry.path());
+        return copies;
+    }
+
+    Support::TempHome home;
+    Support::CapturedLog log;
+};
+
+TEST_F(SettingsFileTest, DefaultRecordWritesTheKnownLine)
+{
+    EXPECT_EQ(BaseSettings().ToJson(), DefaultLine);
+    BaseSettings settings;
+    FileUtils::WriteSettings(settings);
+    EXPECT_EQ(Support::ReadFile(File()), DefaultLine); // no byte-order mark, no line break
+}
+
+TEST_F(SettingsFileTest, NoFileGivesDefaultsWithoutTransparencyHereAndCreatesNothing)
+{
+    UseTwentyFourHourClock = true;
+    const auto settings = FileUtils::ReadSettings();
+    BaseSettings expected;
+    expected.EnableTransparency = false; // this system is not the Windows version that has it
+    EXPECT_EQ(settings, expected);
+    EXPECT_TRUE(fs::is_directory(home.AppFolder()));
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_TRUE(UseTwentyFourHourClock); // untouched by a missing file
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsFileTest, RoundTripKeepsEveryField)
+{
+    BaseSettings settings;
+    settings.IncludeSystemSounds = false;
+    settings.TwentyFourHourClock = true;
+    settings.SystemTheme = std::nullopt;
+    settings.Width = 812.5;
+    settings.BackgroundHash = -4242424242424242;
+    settings.AccentColor = "#1A2B3C";
+    settings.AccentColorOverride = "";
+    FileUtils::WriteSettings(settings);
+    EXPECT_EQ(FileUtils::ReadSettings(), settings);
+    EXPECT_NE(Support::ReadFile(File()).find(R"("SystemTheme":null,"Width":812.5,"Height":null,"BackgroundHash":-4242424242424242)"),
+              std::string::npos);
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    bool twentyFourHour;
+    bool transparency;
+};
+
+class SettingsAccepted : public SettingsFileTest, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SettingsAccepted, ReadsWithoutError)
+{
+    UseTwentyFourHourClock = !GetParam().twentyFourHour;
+    Store(GetParam().text);
+    const auto settings = FileUtils::ReadSettings();
+    EXPECT_EQ(settings.TwentyFourHourClock, GetParam().twentyFourHour);
+    EXPECT_EQ(UseTwentyFourHourClock, GetParam().twentyFourHour);
+    EXPECT_EQ(settings.EnableTransparency, GetParam().transparency);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsAccepted,
+    testing::Values(ReadCase{"null_gives_defaults", "null", false, false},
+                    ReadCase{"empty_object_keeps_constructor_defaults", "{}", false, true},
+                    ReadCase{"byte_order_mark", "\xEF\xBB\xBF{\"TwentyFourHourClock\":true}", true, true},
+                    ReadCase{"unknown_key_skipped", R"({"Mystery":[1,{"a":null}],"TwentyFourHourClock":true})", true, true},
+                    ReadCase{"last_duplicate_wins", R"({"TwentyFourHourClock":true,"TwentyFourHourClock":false})", false, true},
+                    ReadCase{"keys_match_case", R"({"twentyfourhourclock":true})", false, true}),
+    [](const auto& info) { return info.param.name; });
+
+class SettingsRejected : public SettingsFileTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(SettingsRejected, LogsAndGivesDefaults)
+{
+    UseTwentyFourHourClock = true;
+    Store(R"({"TwentyFourHourClock":true,)" + GetParam());
+    const auto settings = FileUtils::ReadSettings();
+    EXPECT_FALSE(settings.TwentyFourHourClock);
+    EXPECT_FALSE(settings.EnableTransparency);
+    EXPECT_TRUE(UseTwentyFourHourClock); // a failed read does not change the flag
+    EXPECT_EQ(log.CountContaining("ERR Unable to read appsettings: " + File().string() + ". Message: "), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsRejected,
+                         testing::Values(R"("PreventSleep":null})", R"("Width":"800"})", R"("BackgroundHash":1.5})",
+                                         R"("BackgroundHash":9223372036854775808})", R"("BackgroundHash":null})",
+                                         R"("SystemTheme":5})", R"("UseManualBlur":1})", R"("A":1,})",
+                                         R"(/* note */ "A":1})", "", R"("A":1}])"));
+
+TEST_F(SettingsFileTest, TopLevelMustBeAnObject)
+{
+    for (const char* text : {"", "[]", "3", "\"x\"", "{} {}"}) {
+        Store(text);
+        FileUtils::ReadSettings();
+    }
+    EXPECT_EQ(log.CountContaining("ERR Unable to read appsettings"), 5u);
+}
+
+TEST_F(SettingsFileTest, DamagedFileIsKeptBeforeTheNextWriteReplacesIt)
+{
+    const std::string handEdit = R"({"TwentyFourHourClock":true,"SystemTheme":"Dark",})";
+    Store(handEdit);
+    auto settings = FileUtils::ReadSettings();
+    EXPECT_TRUE(SetAsideCopies().empty()); // reading never writes
+
+    settings.Width = 1000;
+    FileUtils::WriteSettings(settings);
+    FileUtils::WriteSettings(settings);
+
+    const auto copies = SetAsideCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Support::ReadFile(copies[0]), handEdit);
+    EXPECT_EQ(FileUtils::ReadSettings().Width, 1000);
+}
+
+TEST_F(SettingsFileTest, FailedWriteIsLoggedAndStillSetsTheClockFlag)
+{
+    fs::create_directories(File() / "blocker");
+    UseTwentyFourHourClock = false;
+    BaseSettings settings;
+    settings.TwentyFourHourClock = true;
+    FileUtils::WriteSettings(settings);
+    EXPECT_TRUE(UseTwentyFourHourClock);
+    EXPECT_EQ(log.CountContaining("ERR Unable to write settings json file: " + File().string() + ". Message: "), 1u);
+
+    settings.Width = std::numeric_limits<double>::infinity(); // not expressible in JSON
+    fs::remove_all(File());
+    FileUtils::WriteSettings(settings);
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(SettingsFileTest, ThemeVariantMatchesExactText)
+{
+    const std::pair<std::optional<std::string>, ThemeVariant> cases[] = {
+        {"Light", ThemeVariant::Light}, {"Dark", ThemeVariant::Dark},     {"dark", ThemeVariant::Default},
+        {"System", ThemeVariant::Default}, {std::nullopt, ThemeVariant::Default}, {"", ThemeVariant::Default}};
+    for (const auto& [text, variant] : cases) {
+        BaseSettings settings;
+        settings.SystemTheme = text;
+        EXPECT_EQ(settings.GetThemeVariant(), variant) << text.value_or("null");
+    }
+}
+
+TEST_F(SettingsFileTest, ConcurrentUpdateCyclesLoseNothing)
+{
+    constexpr int Threads = 4, Cycles = 25;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t)
+        workers.emplace_back([] {
+            for (int i = 0; i < Cycles; ++i)
+                FileUtils::UpdateSettings([](BaseSettings& s) { ++s.BackgroundHash; });
+        });
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_EQ(FileUtils::ReadSettings().BackgroundHash, Threads * Cycles);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+} // namespace

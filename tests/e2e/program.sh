@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Whole-program checks on the real executable: start-up, the single-instance hand-over, a clean exit, and
+# start-up without a logging configuration. Usage: program.sh path/to/chimora
+set -uo pipefail
+exe="$(realpath "$1")"
+work="$(mktemp -d)"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
+trap cleanup EXIT
+export QT_QPA_PLATFORM=offscreen
+failures=0
+passes=0
+check() { # check "what" condition...
+    local what="$1"; shift
+    if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+fresh_home() {
+    local home; home="$(mktemp -d "$work/home.XXXXXX")"
+    mkdir -m 700 "$home/run"
+    echo "$home"
+}
+wait_for() { # wait_for file text [seconds]
+    for _ in $(seq 1 $((${3:-20} * 10))); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+    echo "timed out waiting for '$2' in $1:"; cat "$1"; return 1
+}
+count() { grep -cF -- "$2" "$1" || true; }
+
+# 1. A first start opens its window; a second start hands over and exits 0; the first brings itself forward once.
+home="$(fresh_home)"
+HOME="$home" XDG_RUNTIME_DIR="$home/run" "$exe" >"$work/first.log" 2>&1 &
+first=$!; pids+=("$first")
+check "first start shows its window" wait_for "$work/first.log" "DBG] Main window shown"
+HOME="$home" XDG_RUNTIME_DIR="$home/run" "$exe" >"$work/second.log" 2>&1
+check "second start exits 0" test $? -eq 0
+check "second start logs the fatal line" grep -qF "FTL] An instance of the app is already running" "$work/second.log"
+check "second start creates no window" test "$(count "$work/second.log" "Main window shown")" -eq 0
+check "first instance is brought forward" wait_for "$work/first.log" "DBG] Show window click event"
+sleep 1
+check "the event fires once" test "$(count "$work/first.log" "Show window click event")" -eq 1
+check "the restore file lives in the runtime folder" test -f "$home/run/restore-chimora.txt"
+ls "$home"/.local/state/chimora/logs/chimora_*.log >/dev/null 2>&1
+check "the daily log file is written" test $? -eq 0
+
+# 2. Another user's copy does not stop this user's start.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    other="$(fresh_home)"
+    chown -R 65534:65534 "$other"
+    chmod 755 "$work"
+    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$other" XDG_RUNTIME_DIR="$other/run" "$exe" \
+        >"$work/other.log" 2>&1 &
+    pids+=("$!")
+    check "another user's instance runs" wait_for "$work/other.log" "Main window shown"
+fi
+
+# 3. The first instance ends cleanly on a termination request.
+kill -TERM "$first"
+wait "$first"
+check "first instance exits 0" test $? -eq 0
+
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    alone="$(fresh_home)"
+    HOME="$alone" XDG_RUNTIME_DIR="$alone/run" "$exe" >"$work/alone.log" 2>&1 &
+    mine=$!; pids+=("$mine")
+    check "another user's instance does not count" wait_for "$work/alone.log" "DBG] Main window shown"
+    check "no hand-over to another user" test "$(count "$work/alone.log" "already running")" -eq 0
+    kill -TERM "$mine"; wait "$mine"
+fi
+
+# 4. Without appsettings.json the program still starts, with console logging at information level.
+mkdir -p "$work/bare"
+cp "$exe" "$work/bare/chimora"
+bare="$(fresh_home)"
+HOME="$bare" XDG_RUNTIME_DIR="$bare/run" "$work/bare/chimora" >"$work/bare.out" 2>"$work/bare.err" &
+pid=$!; pids+=("$pid")
+check "missing configuration is reported on standard error" \
+    wait_for "$work/bare.err" "appsettings.json was not found; logging to the console at information level"
+sleep 2
+kill -TERM "$pid"; wait "$pid"
+check "runs and exits 0 without a configuration" test $? -eq 0
+check "the report is made once" test "$(count "$work/bare.err" "logging configuration")" -eq 1
+check "no debug lines at information level" test "$(count "$work/bare.out" "DBG]")" -eq 0
+
+echo "program: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
