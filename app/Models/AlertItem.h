@@ -70,6 +70,21 @@ public:
     Day& Saturday() { return _days[6]; }
 
     double AlertOpacity() const { return IsEnabled() ? 1.0 : 0.5; }
+    // Switched on and inside its window now.
+    bool IsAlertRunning() const;
+
+    // Sentences that describe the alert, computed on every read.
+    std::string FormattedInterval() const;
+    std::string ReminderBeforeAfter() const;
+    std::string FormattedTimePeriod() const;
+    std::string RepeatMessage() const;
+    std::string ReminderMessage() const;
+    std::string NextAlertMessage() const;
+    std::string NextAlert() const { return NextAlertMessage(); }
+    std::string NextReminderMessage() const;
+    std::string NextReminder() const { return NextReminderMessage(); }
+    bool HasMissingAlertAudioFile() const;
+    std::string MissingAudioFileMessage() const;
 
     // Today's times; each list is replaced as a whole.
     std::vector<LocalDateTime> AlertTimes() const;

@@ -1,0 +1,204 @@
+#include "DateTimeUtils.h"
+
+#include "Clock.h"
+#include "Log.h"
+
+#include <algorithm>
+
+using namespace std::chrono;
+
+namespace Chimora::DateTimeUtils {
+namespace {
+
+LocalDateTime Midnight(LocalDateTime time)
+{
+    return floor<days>(time);
+}
+
+weekday WeekdayOf(LocalDateTime time)
+{
+    return weekday{floor<days>(time)};
+}
+
+// Hours, minutes and seconds of a time of day; whole days and fractions are not part of it.
+Ticks ClockPart(Ticks timeOfDay)
+{
+    const auto parts = Split(timeOfDay);
+    return hours(parts.hours) + minutes(parts.minutes) + seconds(parts.seconds);
+}
+
+struct Window {
+    LocalDateTime start;
+    LocalDateTime end;
+};
+
+// The window that begins on the day of midnight.
+Window WindowOn(const AlertItem& alert, LocalDateTime midnight)
+{
+    Window window{midnight + ClockPart(alert.StartTime()), midnight + ClockPart(alert.EndTime())};
+    if (alert.EndTime() <= alert.StartTime())
+        window.end += days(1);
+    return window;
+}
+
+bool Selected(const AlertItem& alert, LocalDateTime time)
+{
+    return ContainsDay(alert, time);
+}
+
+// The alert times of one window, by the stop rule: a time equal to the end counts, the first past it ends the list.
+void AppendWindowTimes(const AlertItem& alert, const Window& window, LocalDateTime from,
+                       std::vector<LocalDateTime>& times)
+{
+    const auto interval = seconds(alert.AlertInterval());
+    const bool checkGap = Clock::IsTransitionDay(window.start) || Clock::IsTransitionDay(window.end);
+    auto add = [&](LocalDateTime t) {
+        // A time the clock skips when summer time begins never shows on the clock: there is nothing to sound.
+        if (t >= from && (!checkGap || Clock::Exists(t)))
+            times.push_back(t);
+    };
+    add(window.start);
+    if (interval <= Ticks::zero()) {
+        Log::Error("Alert {Title} has a repeat interval of {AlertInterval} seconds; only its start time is used",
+                   alert.Title(), alert.AlertInterval());
+        return;
+    }
+    const auto startDay = WeekdayOf(window.start);
+    const auto endDay = WeekdayOf(window.end);
+    for (LocalDateTime v = window.start; v < window.end;) {
+        v += interval;
+        if (v > window.end && (WeekdayOf(v) == startDay || WeekdayOf(v) == endDay))
+            break;
+        add(v);
+    }
+}
+
+// A reminder counts when it lies before its window's end, on the window's first or last weekday.
+void AppendReminder(const Window& window, LocalDateTime reminder, std::vector<LocalDateTime>& times)
+{
+    if (reminder >= window.end)
+        return;
+    const auto day = WeekdayOf(reminder);
+    if (day != WeekdayOf(window.start) && day != WeekdayOf(window.end))
+        return;
+    times.push_back(reminder);
+}
+
+std::optional<LocalDateTime> FirstAfterNow(std::vector<LocalDateTime> times)
+{
+    std::sort(times.begin(), times.end());
+    const auto now = Clock::Now();
+    const auto next = std::upper_bound(times.begin(), times.end(), now);
+    if (next == times.end())
+        return std::nullopt;
+    return *next;
+}
+
+} // namespace
+
+Components Split(Ticks duration)
+{
+    const auto totalSeconds = duration_cast<seconds>(duration).count();
+    return {totalSeconds / 86400, static_cast<int>(totalSeconds / 3600 % 24), static_cast<int>(totalSeconds / 60 % 60),
+            static_cast<int>(totalSeconds % 60)};
+}
+
+LocalDateTime ToStartDateTime(const AlertItem& alert)
+{
+    return WindowOn(alert, Midnight(Clock::Now())).start;
+}
+
+LocalDateTime ToEndDateTime(const AlertItem& alert)
+{
+    return WindowOn(alert, Midnight(Clock::Now())).end;
+}
+
+bool ContainsDay(const AlertItem& alert, LocalDateTime time)
+{
+    return alert.GetDay(static_cast<int>(WeekdayOf(time).c_encoding())).IsEnabled();
+}
+
+bool IsStartDateWithinSelectedDays(const AlertItem& alert, LocalDateTime time)
+{
+    return ContainsDay(alert, time);
+}
+
+bool MatchesDay(LocalDateTime a, LocalDateTime b)
+{
+    return WeekdayOf(a) == WeekdayOf(b);
+}
+
+bool IsAlertBetweenStartEndTime(const AlertItem& alert)
+{
+    // Yesterday's window still runs after midnight when it crosses it.
+    const auto now = Clock::Now();
+    for (const auto& window : {WindowOn(alert, Midnight(now) - days(1)), WindowOn(alert, Midnight(now))})
+        if (IsStartDateWithinSelectedDays(alert, window.start) && window.start <= now && now <= window.end)
+            return true;
+    return false;
+}
+
+void GenerateAlertTimes(AlertItem& alert)
+{
+    std::vector<LocalDateTime> times;
+    if (alert.IsEnabled()) {
+        // The rest of yesterday's window first, when it crosses midnight and has times still to come.
+        const auto now = Clock::Now();
+        const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
+        if (Selected(alert, yesterday.start) && yesterday.end >= now)
+            AppendWindowTimes(alert, yesterday, now, times);
+        const auto today = WindowOn(alert, Midnight(now));
+        if (Selected(alert, today.start))
+            AppendWindowTimes(alert, today, LocalDateTime::min(), times);
+        // Where yesterday's window ends as today's begins (a 24-hour window), the shared time sounds once.
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+    }
+    alert.SetAlertTimes(std::move(times));
+}
+
+void GenerateReminderTimes(AlertItem& alert)
+{
+    std::vector<LocalDateTime> times;
+    if (alert.IsEnabled()) {
+        const auto offset = seconds(alert.ReminderOffset());
+        const auto midnight = Midnight(Clock::Now());
+        const auto yesterday = WindowOn(alert, midnight - days(1));
+        const auto today = WindowOn(alert, midnight);
+        const bool todaySelected = Selected(alert, today.start);
+        const bool yesterdaySelected = Selected(alert, yesterday.start);
+        for (const auto t : alert.AlertTimes()) {
+            if (todaySelected && t >= today.start)
+                AppendReminder(today, t + offset, times);
+            else if (yesterdaySelected && t <= yesterday.end)
+                AppendReminder(yesterday, t + offset, times);
+        }
+    }
+    alert.SetReminderTimes(std::move(times));
+}
+
+std::optional<LocalDateTime> NextAlertTime(const AlertItem& alert)
+{
+    if (!alert.IsEnabled())
+        return std::nullopt;
+    return FirstAfterNow(alert.AlertTimes());
+}
+
+std::optional<LocalDateTime> NextReminderTime(const AlertItem& alert)
+{
+    return FirstAfterNow(alert.ReminderTimes());
+}
+
+bool IsNow(Ticks timeOfDay)
+{
+    const auto parts = Split(timeOfDay);
+    const auto clock = Clock::Now();
+    const hh_mm_ss now{floor<seconds>(clock - Midnight(clock))};
+    return parts.hours == now.hours().count() && parts.minutes == now.minutes().count();
+}
+
+Ticks ToNextMinute(LocalDateTime time)
+{
+    return floor<minutes>(time + minutes(1)) - Clock::Now();
+}
+
+} // namespace Chimora::DateTimeUtils

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AlertItem.h"
+#include "Ticks.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Chimora::DateTimeUtils {
+
+// Schedule: an alert's times, read against Clock::Now().
+
+// Today at the hours, minutes and seconds of StartTime.
+LocalDateTime ToStartDateTime(const AlertItem& alert);
+// Today (or tomorrow, when EndTime is not later than StartTime) at the hours, minutes and seconds of EndTime.
+LocalDateTime ToEndDateTime(const AlertItem& alert);
+bool ContainsDay(const AlertItem& alert, LocalDateTime time);
+bool IsStartDateWithinSelectedDays(const AlertItem& alert, LocalDateTime time);
+bool MatchesDay(LocalDateTime a, LocalDateTime b);
+// Inside today's window on a selected day, or inside the part of yesterday's window that runs past midnight.
+bool IsAlertBetweenStartEndTime(const AlertItem& alert);
+void GenerateAlertTimes(AlertItem& alert);
+void GenerateReminderTimes(AlertItem& alert);
+std::optional<LocalDateTime> NextAlertTime(const AlertItem& alert);
+std::optional<LocalDateTime> NextReminderTime(const AlertItem& alert);
+// Whether the hour and minute of timeOfDay are those of now.
+bool IsNow(Ticks timeOfDay);
+// From now to the start of the minute after time.
+Ticks ToNextMinute(LocalDateTime time);
+
+// Texts of times and durations.
+
+// "8:05 AM" or, on the 24-hour clock, "8:05".
+std::string ToShortTimeFormat(Ticks timeOfDay);
+// "2:05:00 PM" today, "6/4/25 8:00:00 AM" on another day; "14:05:00" and "6/4/25 08:00:00" on the 24-hour clock.
+std::string ToDetailedTime(LocalDateTime time);
+// "00:15:00", "-00:05:00": the text of a duration field.
+std::string FormatTimeInputDisplayValue(Ticks duration);
+bool IsNegative(Ticks duration);
+// Reads whatever was typed into a duration field; never fails.
+Ticks ParseTimeString(std::string_view text, bool allowNegative);
+// "1 hour, 30 minutes": up to four units, weeks to seconds; "0 milliseconds" for zero.
+std::string ToDurationText(int32_t seconds);
+
+// The components of a duration, each carrying its sign.
+struct Components {
+    int64_t days;
+    int hours;
+    int minutes;
+    int seconds;
+};
+Components Split(Ticks duration);
+
+} // namespace Chimora::DateTimeUtils

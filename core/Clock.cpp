@@ -1,0 +1,87 @@
+#include "Clock.h"
+
+#include <atomic>
+#include <ctime>
+#include <mutex>
+
+namespace Chimora::Clock {
+namespace {
+
+std::mutex SourceMutex;
+std::function<LocalDateTime()> Source;
+std::atomic<bool> HasSource{false};
+
+std::tm ToTm(LocalDateTime time)
+{
+    using namespace std::chrono;
+    const auto day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{floor<seconds>(time - day)};
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(date.year()) - 1900;
+    tm.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    tm.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    tm.tm_hour = static_cast<int>(clock.hours().count());
+    tm.tm_min = static_cast<int>(clock.minutes().count());
+    tm.tm_sec = static_cast<int>(clock.seconds().count());
+    tm.tm_isdst = -1;
+    return tm;
+}
+
+long OffsetAt(LocalDateTime time)
+{
+    std::tm tm = ToTm(time);
+    const std::time_t instant = std::mktime(&tm);
+    std::tm local{};
+    localtime_r(&instant, &local);
+    return local.tm_gmtoff;
+}
+
+} // namespace
+
+LocalDateTime Now()
+{
+    if (HasSource.load(std::memory_order_acquire)) {
+        std::lock_guard lock(SourceMutex);
+        if (Source)
+            return Source();
+    }
+    return ToLocal(std::chrono::system_clock::now());
+}
+
+void SetSource(std::function<LocalDateTime()> source)
+{
+    std::lock_guard lock(SourceMutex);
+    Source = std::move(source);
+    HasSource.store(static_cast<bool>(Source), std::memory_order_release);
+}
+
+LocalDateTime ToLocal(std::chrono::system_clock::time_point instant)
+{
+    using namespace std::chrono;
+    const auto whole = floor<seconds>(instant);
+    const std::time_t raw = system_clock::to_time_t(whole);
+    std::tm local{};
+    localtime_r(&raw, &local);
+    return LocalDateTime{duration_cast<Ticks>(whole.time_since_epoch() + seconds(local.tm_gmtoff)) +
+                         duration_cast<Ticks>(instant - whole)};
+}
+
+bool Exists(LocalDateTime time)
+{
+    std::tm tm = ToTm(time);
+    const std::tm wanted = tm;
+    const std::time_t instant = std::mktime(&tm);
+    std::tm back{};
+    localtime_r(&instant, &back);
+    return back.tm_hour == wanted.tm_hour && back.tm_min == wanted.tm_min && back.tm_mday == wanted.tm_mday;
+}
+
+bool IsTransitionDay(LocalDateTime time)
+{
+    using namespace std::chrono;
+    const LocalDateTime start = floor<days>(time);
+    return OffsetAt(start) != OffsetAt(start + hours(23) + minutes(59));
+}
+
+} // namespace Chimora::Clock
