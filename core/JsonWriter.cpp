@@ -1,6 +1,7 @@
 #include "JsonWriter.h"
 
-#include <array>
+#include "StringUtils.h"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -17,51 +18,6 @@ void AppendUnicodeEscape(std::string& out, uint32_t unit)
     out += Hex[(unit >> 8) & 0xF];
     out += Hex[(unit >> 4) & 0xF];
     out += Hex[unit & 0xF];
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns the code point and advances i. Malformed input
-// decodes as U+FFFD, one byte at a time, so a bad byte never stops a write.
-uint32_t DecodeUtf8(std::string_view text, size_t& i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = 0;
-    uint32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + length > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static constexpr std::array<uint32_t, 5> Smallest{0, 0, 0x80, 0x800, 0x10000};
-    if (cp < Smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += length;
-    return cp;
 }
 
 } // namespace
@@ -82,7 +38,7 @@ void JsonWriter::AppendEscaped(std::string& out, std::string_view utf8)
             }
             continue;
         }
-        const uint32_t cp = DecodeUtf8(utf8, i);
+        const uint32_t cp = StringUtils::DecodeUtf8(utf8, i);
         switch (cp) {
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;

@@ -2,6 +2,7 @@
 
 #include "BaseSettings.h"
 #include "Clock.h"
+#include "StringUtils.h"
 
 #include <array>
 #include <cstdio>
@@ -28,36 +29,6 @@ int TwelveHour(int hour)
 const char* Designator(int hour)
 {
     return hour < 12 ? "AM" : "PM";
-}
-
-// UTF-16 code units of UTF-8 text, the units a text box counts in; malformed bytes count one unit each.
-std::u16string ToUtf16(std::string_view text)
-{
-    std::u16string units;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool valid = length > 0 && i + length <= text.size();
-        uint32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            units.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(cp));
-        }
-        i += length;
-    }
-    return units;
 }
 
 } // namespace
@@ -104,7 +75,7 @@ bool IsNegative(Ticks duration)
 
 Ticks ParseTimeString(std::string_view text, bool allowNegative)
 {
-    const std::u16string units = ToUtf16(text);
+    const std::u16string units = StringUtils::ToUtf16(text);
     bool negative = !units.empty() && units.front() == u'-';
 
     // Fields fill from the right, two digits at most each; a full field passes on to the next.

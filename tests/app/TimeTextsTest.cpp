@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"5:-00", true, -minutes(5)}, ParseCase{"5:-00", false, minutes(5)},
                     ParseCase{"24:00:00", false, Ticks::zero()}, ParseCase{"24:30:00", false, minutes(30)},
                     ParseCase{"-24:30:00", false, -minutes(30)}, ParseCase{"1:2:3:4", false, hours(12) + minutes(3) + seconds(4)},
-                    ParseCase{"1\xC3\xA9", false, seconds(10)}, ParseCase{"\xF0\x9F\x8E\xB5" "5", false, seconds(5)}));
+                    ParseCase{"1\xC3\xA9", false, seconds(10)}, ParseCase{"\xC0\xAD" "4", false, seconds(4)}, ParseCase{"\xF0\x9F\x8E\xB5" "5", false, seconds(5)}));
 
 TEST(FormatAsTime, HoldsEachFieldToItsRange)
 {
