@@ -28,10 +28,9 @@ std::tm ToTm(LocalDateTime time)
     return tm;
 }
 
-long OffsetAt(LocalDateTime time)
+// Offset from UTC at an instant. localtime_r, unlike mktime, does not reload the zone on every call.
+long OffsetAt(std::time_t instant)
 {
-    std::tm tm = ToTm(time);
-    const std::time_t instant = std::mktime(&tm);
     std::tm local{};
     localtime_r(&instant, &local);
     return local.tm_gmtoff;
@@ -79,9 +78,12 @@ bool Exists(LocalDateTime time)
 
 bool IsTransitionDay(LocalDateTime time)
 {
+    // Reading the local day as UTC and widening it by the largest offsets brackets it in every zone; a
+    // neighbouring day may be reported too, which only costs the caller a closer look.
     using namespace std::chrono;
-    const LocalDateTime start = floor<days>(time);
-    return OffsetAt(start) != OffsetAt(start + hours(23) + minutes(59));
+    const auto midnight = floor<seconds>(floor<days>(time)).time_since_epoch().count();
+    return OffsetAt(static_cast<std::time_t>(midnight - 15 * 3600)) !=
+           OffsetAt(static_cast<std::time_t>(midnight + 39 * 3600));
 }
 
 } // namespace Chimora::Clock

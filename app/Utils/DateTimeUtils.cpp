@@ -30,6 +30,16 @@ Ticks ClockPart(Ticks timeOfDay)
 struct Window {
     LocalDateTime start;
     LocalDateTime end;
+
+    // Whether t falls on the weekday of the start or of the end. A window spans at most two days, so a time
+    // within them needs no weekday arithmetic; one further out may still share a weekday.
+    bool OnItsDays(LocalDateTime t) const
+    {
+        if (t >= floor<days>(start) && t < floor<days>(end) + days(1))
+            return true;
+        const auto day = WeekdayOf(t);
+        return day == WeekdayOf(start) || day == WeekdayOf(end);
+    }
 };
 
 // The window that begins on the day of midnight.
@@ -63,11 +73,10 @@ void AppendWindowTimes(const AlertItem& alert, const Window& window, LocalDateTi
                    alert.Title(), alert.AlertInterval());
         return;
     }
-    const auto startDay = WeekdayOf(window.start);
-    const auto endDay = WeekdayOf(window.end);
+    times.reserve(times.size() + static_cast<size_t>(std::min<int64_t>((window.end - window.start) / interval + 2, 1 << 20)));
     for (LocalDateTime v = window.start; v < window.end;) {
         v += interval;
-        if (v > window.end && (WeekdayOf(v) == startDay || WeekdayOf(v) == endDay))
+        if (v > window.end && window.OnItsDays(v))
             break;
         add(v);
     }
@@ -76,12 +85,8 @@ void AppendWindowTimes(const AlertItem& alert, const Window& window, LocalDateTi
 // A reminder counts when it lies before its window's end, on the window's first or last weekday.
 void AppendReminder(const Window& window, LocalDateTime reminder, std::vector<LocalDateTime>& times)
 {
-    if (reminder >= window.end)
-        return;
-    const auto day = WeekdayOf(reminder);
-    if (day != WeekdayOf(window.start) && day != WeekdayOf(window.end))
-        return;
-    times.push_back(reminder);
+    if (reminder < window.end && window.OnItsDays(reminder))
+        times.push_back(reminder);
 }
 
 std::optional<LocalDateTime> FirstAfterNow(std::vector<LocalDateTime> times)
@@ -166,7 +171,9 @@ void GenerateReminderTimes(AlertItem& alert)
         const auto today = WindowOn(alert, midnight);
         const bool todaySelected = Selected(alert, today.start);
         const bool yesterdaySelected = Selected(alert, yesterday.start);
-        for (const auto t : alert.AlertTimes()) {
+        const auto alertTimes = alert.AlertTimes();
+        times.reserve(alertTimes.size());
+        for (const auto t : alertTimes) {
             if (todaySelected && t >= today.start)
                 AppendReminder(today, t + offset, times);
             else if (yesterdaySelected && t <= yesterday.end)
