@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include "Event.h"
+
 #include <atomic>
 #include <ctime>
 #include <mutex>
@@ -10,6 +12,7 @@ namespace {
 std::mutex SourceMutex;
 std::function<LocalDateTime()> Source;
 std::atomic<bool> HasSource{false};
+Event<> Changed;
 
 std::tm ToTm(LocalDateTime time)
 {
@@ -50,9 +53,41 @@ LocalDateTime Now()
 
 void SetSource(std::function<LocalDateTime()> source)
 {
-    std::lock_guard lock(SourceMutex);
-    Source = std::move(source);
-    HasSource.store(static_cast<bool>(Source), std::memory_order_release);
+    {
+        std::lock_guard lock(SourceMutex);
+        Source = std::move(source);
+        HasSource.store(static_cast<bool>(Source), std::memory_order_release);
+    }
+    NotifyChanged();
+}
+
+bool IsOverridden()
+{
+    return HasSource.load(std::memory_order_acquire);
+}
+
+void NotifyChanged()
+{
+    Changed.Raise();
+}
+
+int SubscribeChanged(std::function<void()> handler)
+{
+    return Changed.Subscribe(std::move(handler));
+}
+
+void UnsubscribeChanged(int id)
+{
+    Changed.Unsubscribe(id);
+}
+
+std::chrono::system_clock::time_point ToInstant(LocalDateTime time)
+{
+    using namespace std::chrono;
+    std::tm tm = ToTm(time);
+    const std::time_t whole = std::mktime(&tm);
+    return system_clock::from_time_t(whole) +
+           duration_cast<system_clock::duration>(time - floor<seconds>(time));
 }
 
 LocalDateTime ToLocal(std::chrono::system_clock::time_point instant)

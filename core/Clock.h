@@ -13,8 +13,18 @@ LocalDateTime Now();
 // Replaces the source of Now(); an empty function brings back the system clock.
 void SetSource(std::function<LocalDateTime()> source);
 
+// Tells the subscribers that the clock moved other than by its own ticking (a test set it; the system clock
+// was set). Subscribers run on the calling thread.
+void NotifyChanged();
+int SubscribeChanged(std::function<void()> handler);
+void UnsubscribeChanged(int id);
+// Whether Now() comes from a source a test set rather than from the system clock.
+bool IsOverridden();
+
 // Local wall-clock time of an instant, by the time zone of the process.
 LocalDateTime ToLocal(std::chrono::system_clock::time_point instant);
+// The instant at which the wall clock shows time (for a time the clock skips, the instant after the skip).
+std::chrono::system_clock::time_point ToInstant(LocalDateTime time);
 // Whether the wall clock shows this time on its day: false inside the hour skipped when summer time begins.
 bool Exists(LocalDateTime time);
 // Whether the offset from UTC changes during the local day that contains time.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LogValue.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -21,4 +23,11 @@ std::string Format(Ticks value);
 std::optional<Ticks> Parse(std::string_view text);
 
 } // namespace TimeSpanText
+
+// Date-times in the log read "2025-06-03 12:15:00".
+template <>
+struct LogValueOf<LocalDateTime> {
+    static LogValue Get(const LocalDateTime& time);
+};
+
 } // namespace Chimora

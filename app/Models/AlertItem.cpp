@@ -72,16 +72,5 @@ void AlertItem::SetReminderTimes(std::vector<LocalDateTime> times)
     _reminderTimes = std::move(times);
 }
 
-void AlertItem::Dispose()
-{
-    // The waits themselves arrive with the timer service; until then cancelling the sources is all there is.
-    std::lock_guard lock(_mutex);
-    _nextAlertTokenSource.Cancel();
-    _nextAlertTokenSource = CancellationSource();
-    _nextAlertTask.reset();
-    _reminderAlertTokenSource.Cancel();
-    _reminderAlertTokenSource = CancellationSource();
-    _nextReminderTask.reset();
-}
 
 } // namespace Chimora

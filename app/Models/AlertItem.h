@@ -4,8 +4,10 @@
 #include "Day.h"
 #include "Event.h"
 #include "Ticks.h"
+#include "TimerService.h"
 
 #include <array>
+#include <memory>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -20,7 +22,7 @@ using NullableString = std::optional<std::string>;
 // One recurring alert: what the user set in the editor, and the state the running program keeps for it.
 // Setting a property only stores the value; views are refreshed by the list replacing the record with itself.
 // Every member may be read and written from the UI thread and from timer threads at once.
-class AlertItem {
+class AlertItem : public std::enable_shared_from_this<AlertItem> {
 public:
     AlertItem();
     ~AlertItem();
@@ -92,8 +94,21 @@ public:
     std::vector<LocalDateTime> ReminderTimes() const;
     void SetReminderTimes(std::vector<LocalDateTime> times);
 
+    // Arm the alert and the reminder timer for the next time in the lists, when the alert is on and no wait
+    // is armed; the test and the arming are one step, so racing callers never start two waits. Only a record
+    // held by a shared_ptr can be armed.
+    void SetupNextAlertTask();
+    void SetupReminderAlertTask();
+    bool IsAlertTaskArmed() const;
+    bool IsReminderTaskArmed() const;
+    // End a pending wait without sounding; a fresh cancellation source is in place when the call returns.
+    void CancelAlertTask();
+    void CancelReminderTask();
     // Cancels the alert wait, then the reminder wait, so that neither sounds any more.
     void Dispose();
+
+    // Where the waits run; the process-wide service unless a test gives another before arming.
+    void SetTimerService(TimerService& service) { _timerService = &service; }
 
     Event<AlertItem&, const std::string&> AlertPlayed;
     Event<AlertItem&, const std::string&> ReminderPlayed;
@@ -123,11 +138,18 @@ private:
     std::atomic<bool> _isEnabled{false};
     std::array<Day, 7> _days;
 
+    struct Timer;
+    void Setup(bool reminder);
+    void Cancel(bool reminder);
+    void OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle, LocalDateTime due);
+
     // The pending waits: a handle of the armed wait, or none, and the source that cancels it.
-    std::optional<uint64_t> _nextAlertTask;
+    mutable std::mutex _timerMutex;
+    std::optional<TimerService::Handle> _nextAlertTask;
     CancellationSource _nextAlertTokenSource;
-    std::optional<uint64_t> _nextReminderTask;
+    std::optional<TimerService::Handle> _nextReminderTask;
     CancellationSource _reminderAlertTokenSource;
+    TimerService* _timerService = nullptr;
 };
 
 } // namespace Chimora

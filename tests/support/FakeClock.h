@@ -30,8 +30,17 @@ public:
 
     void Set(LocalDateTime now)
     {
+        {
+            std::lock_guard lock(_mutex);
+            _now = now;
+        }
+        Clock::NotifyChanged();
+    }
+
+    LocalDateTime Now()
+    {
         std::lock_guard lock(_mutex);
-        _now = now;
+        return _now;
     }
 
 private:

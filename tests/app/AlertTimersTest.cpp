@@ -1,0 +1,278 @@
+#include "AlertItem.h"
+#include "Clock.h"
+#include "DateTimeUtils.h"
+#include "FakeClock.h"
+#include "SoundOutput.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace Chimora;
+using namespace std::chrono;
+using Support::At;
+
+namespace {
+
+// Waits for a condition that other threads make true; gives up after a while so a fault fails, not hangs.
+template <class Condition>
+bool Eventually(Condition condition)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return condition();
+}
+
+class AlertTimers : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        sound = home.Path() / "bell.wav";
+        Support::WriteFile(sound, "RIFF");
+        SoundOutput::SetPlayer([this](const std::string& path, int32_t volume) {
+            std::lock_guard lock(mutex);
+            played.push_back(path + "@" + std::to_string(volume));
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        for (auto& alert : alerts)
+            alert->Dispose();
+        service.Stop();
+        SoundOutput::SetPlayer(nullptr);
+    }
+
+    std::shared_ptr<AlertItem> MakeAlert(int32_t reminderOffset = 0)
+    {
+        auto alert = std::make_shared<AlertItem>();
+        alert->SetTimerService(service);
+        alert->SetTitle("Stretch");
+        alert->SetIsEnabled(true);
+        alert->SetStartTime(hours(8));
+        alert->SetEndTime(hours(17));
+        alert->SetAlertInterval(900);
+        alert->SetAlertSound(sound.string());
+        alert->SetAlertVolume(80);
+        alert->SetReminderSound(sound.string());
+        alert->SetReminderVolume(30);
+        alert->SetReminderOffset(reminderOffset);
+        alert->GetDay(2).SetIsEnabled(true); // Tuesday 3 June 2025
+        alert->AlertPlayed.Subscribe([this](AlertItem&, const std::string& id) {
+            std::lock_guard lock(mutex);
+            lastId = id;
+            ++alertEvents;
+        });
+        alert->ReminderPlayed.Subscribe([this](AlertItem&, const std::string&) { ++reminderEvents; });
+        DateTimeUtils::GenerateAlertTimes(*alert);
+        DateTimeUtils::GenerateReminderTimes(*alert);
+        alerts.push_back(alert);
+        return alert;
+    }
+
+    std::vector<std::string> Played()
+    {
+        std::lock_guard lock(mutex);
+        return played;
+    }
+
+    Support::TempHome home;
+    Support::CapturedLog log;
+    Support::FakeClock clock{At(2025, 6, 3, 12, 7, 30)};
+    TimerService service{2};
+    std::filesystem::path sound;
+    std::vector<std::shared_ptr<AlertItem>> alerts;
+    std::mutex mutex;
+    std::vector<std::string> played;
+    std::atomic<int> alertEvents{0}, reminderEvents{0};
+    std::string lastId;
+};
+
+TEST_F(AlertTimers, SoundsAtItsTimeAndArmsTheNext)
+{
+    auto alert = MakeAlert();
+    alert->SetupNextAlertTask();
+    alert->SetupNextAlertTask(); // armed already: nothing more
+    EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:15:00"), 1u);
+    EXPECT_EQ(service.PendingCount(), 1u);
+
+    clock.Set(At(2025, 6, 3, 12, 14, 59) + milliseconds(999));
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(alertEvents, 0);
+
+    clock.Set(At(2025, 6, 3, 12, 15));
+    ASSERT_TRUE(Eventually([&] { return alertEvents == 1 && alert->IsAlertTaskArmed(); }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(lastId, alert->Id());
+    }
+    EXPECT_EQ(Played(), std::vector<std::string>{sound.string() + "@80"});
+    EXPECT_EQ(log.Count("DBG Sounding alert: Stretch (" + sound.string() + ")"), 1u);
+    EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:30:00"), 1u);
+    EXPECT_EQ(service.PendingCount(), 1u);
+}
+
+TEST_F(AlertTimers, NothingToArm)
+{
+    clock.Set(At(2025, 6, 3, 17, 0, 30));
+    auto late = MakeAlert(-300);
+    late->SetupNextAlertTask();
+    late->SetupReminderAlertTask();
+    EXPECT_EQ(log.Count("DBG Next alert time for Stretch: null"), 1u);
+    EXPECT_EQ(log.Count("DBG Next reminder time for Stretch: null"), 1u);
+
+    auto off = MakeAlert(-300);
+    off->SetIsEnabled(false);
+    auto noReminder = MakeAlert(0);
+    const size_t linesBefore = log.Lines().size();
+    clock.Set(At(2025, 6, 3, 12));
+    off->SetupNextAlertTask();
+    off->SetupReminderAlertTask();
+    noReminder->SetupReminderAlertTask();
+    EXPECT_EQ(log.Lines().size(), linesBefore); // a switched-off alert and an alert without reminder log nothing
+    EXPECT_EQ(service.PendingCount(), 0u);
+}
+
+TEST_F(AlertTimers, ReminderSoundsWithItsOwnSoundAndVolume)
+{
+    auto alert = MakeAlert(-300);
+    alert->SetupReminderAlertTask();
+    EXPECT_EQ(log.Count("DBG Next reminder time for Stretch: 2025-06-03 12:10:00"), 1u);
+    clock.Set(At(2025, 6, 3, 12, 10));
+    ASSERT_TRUE(Eventually([&] { return reminderEvents == 1 && alert->IsReminderTaskArmed(); }));
+    EXPECT_EQ(Played(), std::vector<std::string>{sound.string() + "@30"});
+    EXPECT_EQ(log.Count("DBG Next reminder time for Stretch: 2025-06-03 12:25:00"), 1u);
+    EXPECT_EQ(alertEvents, 0);
+}
+
+TEST_F(AlertTimers, SwitchedOffWhileArmedThenOnAgain)
+{
+    auto alert = MakeAlert();
+    alert->SetupNextAlertTask();
+    alert->SetIsEnabled(false);
+    alert->CancelAlertTask();
+    EXPECT_FALSE(alert->IsAlertTaskArmed());
+    EXPECT_EQ(service.PendingCount(), 0u);
+    clock.Set(At(2025, 6, 3, 12, 15));
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(alertEvents, 0);
+
+    alert->SetIsEnabled(true);
+    DateTimeUtils::GenerateAlertTimes(*alert);
+    alert->SetupNextAlertTask();
+    EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:30:00"), 1u);
+    clock.Set(At(2025, 6, 3, 12, 30));
+    ASSERT_TRUE(Eventually([&] { return alertEvents == 1; }));
+}
+
+TEST_F(AlertTimers, AlertWithoutSoundStillLogsAndTells)
+{
+    auto alert = MakeAlert();
+    alert->SetAlertSound("");
+    alert->SetupNextAlertTask();
+    clock.Set(At(2025, 6, 3, 12, 15));
+    ASSERT_TRUE(Eventually([&] { return alertEvents == 1; }));
+    EXPECT_EQ(log.Count("DBG Sounding alert: Stretch ()"), 1u);
+    EXPECT_TRUE(Played().empty());
+
+    auto gone = MakeAlert();
+    gone->SetAlertSound((home.Path() / "deleted.wav").string());
+    gone->SetupNextAlertTask();
+    clock.Set(At(2025, 6, 3, 12, 30));
+    ASSERT_TRUE(Eventually([&] { return alertEvents == 3; })); // both alerts at 12:30
+    EXPECT_TRUE(Played().empty());
+}
+
+TEST_F(AlertTimers, ClockMovesBackThenForward)
+{
+    auto alert = MakeAlert();
+    alert->SetupNextAlertTask();
+    clock.Set(At(2025, 6, 3, 11)); // set back by hand: the wait holds its wall-clock time
+    clock.Set(At(2025, 6, 3, 12, 14));
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(alertEvents, 0);
+    clock.Set(At(2025, 6, 3, 12, 15, 30));
+    ASSERT_TRUE(Eventually([&] { return alertEvents == 1; }));
+    EXPECT_EQ(Played().size(), 1u); // 30 s late is still on time enough to sound
+}
+
+TEST_F(AlertTimers, TimeMissedWhileAsleepIsSkippedNotPlayedLate)
+{
+    auto alert = MakeAlert();
+    alert->SetupNextAlertTask();
+    clock.Set(At(2025, 6, 3, 12, 20)); // woke five minutes after the alert time
+    ASSERT_TRUE(Eventually([&] { return alertEvents == 1 && alert->IsAlertTaskArmed(); }));
+    EXPECT_TRUE(Played().empty());
+    EXPECT_EQ(log.Count("INF Skipped an alert missed while asleep: Stretch (2025-06-03 12:15:00)"), 1u);
+    EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:30:00"), 1u);
+}
+
+TEST_F(AlertTimers, RacingArmsAndCancelsNeverDoubleOrFireCancelled)
+{
+    constexpr int Alerts = 20, Threads = 6;
+    for (int i = 0; i < Alerts; ++i)
+        MakeAlert();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round)
+                for (auto& alert : alerts) {
+                    if ((round + t) % 3 == 0)
+                        alert->CancelAlertTask();
+                    alert->SetupNextAlertTask();
+                }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto& alert : alerts)
+        alert->SetupNextAlertTask();
+    EXPECT_EQ(service.PendingCount(), static_cast<size_t>(Alerts)); // one wait each, whatever the interleaving
+
+    clock.Set(At(2025, 6, 3, 12, 15));
+    ASSERT_TRUE(Eventually([&] { return alertEvents == Alerts && service.PendingCount() == Alerts; }));
+
+    // Cancelled waits stay silent when their time comes.
+    for (auto& alert : alerts)
+        alert->Dispose();
+    clock.Set(At(2025, 6, 3, 12, 30));
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(alertEvents, Alerts);
+    EXPECT_EQ(Played().size(), static_cast<size_t>(Alerts));
+}
+
+TEST(AlertTimersRealClock, ShortIntervalsSoundNoEarlierThanTheirTimes)
+{
+    TimerService service(2);
+    const auto start = floor<seconds>(Clock::Now()) + seconds(1);
+    auto alert = std::make_shared<AlertItem>();
+    alert->SetTimerService(service);
+    alert->SetIsEnabled(true);
+    alert->SetStartTime(start - floor<days>(start));
+    alert->SetEndTime(start - floor<days>(start) + seconds(3));
+    alert->SetAlertInterval(1);
+    for (int day = 0; day < 7; ++day)
+        alert->GetDay(day).SetIsEnabled(true);
+    std::mutex mutex;
+    std::vector<LocalDateTime> soundedAt;
+    alert->AlertPlayed.Subscribe([&](AlertItem&, const std::string&) {
+        std::lock_guard lock(mutex);
+        soundedAt.push_back(Clock::Now());
+    });
+    DateTimeUtils::GenerateAlertTimes(*alert);
+    alert->SetupNextAlertTask();
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard lock(mutex);
+        return soundedAt.size() >= 3;
+    }));
+    alert->Dispose();
+    std::lock_guard lock(mutex);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_GE(soundedAt[i], start + seconds(i)) << i;
+}
+
+} // namespace
