@@ -1,19 +1,28 @@
 #include "App.h"
 
-#include "AppName.h"
+#include "DesktopUtils.h"
 #include "FileUtils.h"
 #include "Log.h"
+#include "MainWindow.h"
+#include "SymbolIconProvider.h"
+#include "Theme.h"
+#include "TrayMenu.h"
 #include "UiThread.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
+#include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
+#include <thread>
+
+void qml_register_types_Chimora();
 
 namespace Chimora {
 namespace {
@@ -33,7 +42,7 @@ void UseInterFont()
             QFontDatabase::addApplicationFont(folder.filePath(file));
     }
     QFont font(QStringLiteral("Inter"));
-    font.setPointSizeF(10.5);
+    font.setPixelSize(14);
     QGuiApplication::setFont(font);
 }
 
@@ -42,8 +51,12 @@ void UseInterFont()
 std::unique_ptr<QApplication> BuildApp(int& argc, char** argv)
 {
     qInstallMessageHandler(ToolkitMessage);
+    QQuickStyle::setStyle(QStringLiteral("Universal"));
     auto application = std::make_unique<QApplication>(argc, argv);
+    application->setApplicationName(QStringLiteral("chimora"));
+    application->setDesktopFileName(QStringLiteral("com.brenwick.chimora"));
     UseInterFont();
+    qml_register_types_Chimora();
     return application;
 }
 
@@ -51,16 +64,40 @@ App::App() = default;
 
 App::~App()
 {
+    if (_mainWindow)
+        _mainWindow->Detach();
     if (_restoreService)
         _restoreService->Stop();
+    DesktopUtils::SetMessagePresenter(nullptr);
 }
 
 void App::Initialize()
 {
+    CreateTrayIcon();
     _restoreService = std::make_unique<RestoreService>();
     _restoreService->RestoreFileCreated.Subscribe([this](RestoreService&, const std::string&) { ShowWindow_OnClick(); });
     _restoreService->StartWatching();
     LoadSettings();
+}
+
+void App::CreateTrayIcon()
+{
+    _trayMenu = std::make_unique<QMenu>();
+    _trayMenu->addAction(QStringLiteral("Show App"), this, [this] { ShowWindow_OnClick(); });
+    auto* live = _trayMenu->addMenu(QStringLiteral("Live Alerts"));
+    for (const auto* placeholder : {"Alert 1", "Alert 2", "Alert 2"})
+        live->addAction(QString::fromLatin1(placeholder));
+    _trayMenu->addAction(QStringLiteral("Exit Application"), this, [this] { ExitApp_OnClick(); });
+
+    // Every drawn size, so the tray picks the small drawing made for it rather than a scaled large one.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/Assets/App-%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
+    _trayIcon = std::make_unique<QSystemTrayIcon>(icon);
+    _trayIcon->setToolTip(QStringLiteral("Chimora"));
+    _trayIcon->setContextMenu(_trayMenu.get());
+    _trayIcon->show();
 }
 
 void App::LoadSettings()
@@ -71,37 +108,36 @@ void App::LoadSettings()
 void App::OnFrameworkInitializationCompleted()
 {
     _engine = std::make_unique<QQmlApplicationEngine>();
-    _engine->rootContext()->setContextProperty(QStringLiteral("AppName"), QString::fromStdString(AppName()));
-    _engine->load(QUrl(QStringLiteral("qrc:/Chimora/Views/MainWindow.qml")));
-    if (!_engine->rootObjects().isEmpty())
-        _mainWindow = qobject_cast<QQuickWindow*>(_engine->rootObjects().constFirst());
-    if (!_mainWindow) {
-        Log::Error("Unable to create the main window");
+    _engine->addImportPath(QStringLiteral("qrc:/"));
+    _engine->addImageProvider(QStringLiteral("symbol"), new SymbolIconProvider);
+    _mainWindow = std::make_unique<MainWindow>(*_engine);
+    if (!_mainWindow->Window())
         return;
-    }
-    connect(_mainWindow, &QQuickWindow::frameSwapped, this,
-            [] { Log::Debug("Main window shown"); }, Qt::SingleShotConnection);
-    _mainWindow->show();
+    DesktopUtils::SetMessagePresenter([this](const std::string& title, const std::string& message,
+                                             std::function<void()> done) {
+        _mainWindow->ShowMessage(QString::fromStdString(title), QString::fromStdString(message), std::move(done));
+    });
     LoadTheme();
+    _mainWindow->OnLoaded();
 }
 
 void App::LoadTheme()
 {
     const auto settings = FileUtils::ReadSettings();
     Log::Debug("Setting theme: {SystemTheme}", settings.SystemTheme);
+    Theme::Instance().SetRequestedVariant(settings.GetThemeVariant());
 }
 
 void App::ShowWindow_OnClick()
 {
+    if (!_mainWindow || !_mainWindow->Window())
+        return;
+    // The short pause lets a tray menu close before the window comes forward; it is posted from whatever
+    // thread asked (the restore watcher calls from its own).
     UiThread::Post([this] {
         QTimer::singleShot(50, this, [this] {
             Log::Debug("Show window click event");
-            if (!_mainWindow)
-                return;
-            _mainWindow->setWindowState(Qt::WindowNoState);
-            _mainWindow->show();
-            _mainWindow->raise();
-            _mainWindow->requestActivate();
+            _mainWindow->Window()->setWindowState(Qt::WindowNoState);
         });
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlertJson.h"
 #include "RestoreService.h"
 
 #include <QObject>
@@ -7,12 +8,16 @@
 #include <memory>
 
 class QApplication;
+class QMenu;
 class QQmlApplicationEngine;
-class QQuickWindow;
+class QSystemTrayIcon;
 
 namespace Chimora {
 
-// The application object: owns the restore watcher and the main window for the whole run.
+class MainWindow;
+
+// The application object: the theme, the tray icon with its menu, the restore watcher, and the main window,
+// for the whole run.
 class App : public QObject {
     Q_OBJECT
 public:
@@ -27,16 +32,23 @@ public:
     void ShowWindow_OnClick();
     void ExitApp_OnClick();
 
-    QQuickWindow* MainWindow() const { return _mainWindow; }
+    MainWindow* Window() const { return _mainWindow.get(); }
+    QSystemTrayIcon* TrayIcon() const { return _trayIcon.get(); }
 
 private:
+    void CreateTrayIcon();
+
     std::unique_ptr<RestoreService> _restoreService;
+    std::unique_ptr<QMenu> _trayMenu;
+    std::unique_ptr<QSystemTrayIcon> _trayIcon;
+    // The window's controller outlives the QML engine, whose bindings read its view-model until the end.
+    std::unique_ptr<MainWindow> _mainWindow;
     std::unique_ptr<QQmlApplicationEngine> _engine;
-    QQuickWindow* _mainWindow = nullptr;
 };
 
-// Sets up the toolkit for the application object: the windowing backend Qt picks for this desktop, the Inter
-// typeface as the default font, and the toolkit's own warnings routed to standard error, not the program's log.
+// Sets up the toolkit for the application object: the windowing backend Qt picks for this desktop, the
+// Fluent-style theme, the Inter typeface as the default font, and the toolkit's own warnings routed to
+// standard error, not to the program's log.
 std::unique_ptr<QApplication> BuildApp(int& argc, char** argv);
 
 } // namespace Chimora

@@ -1,9 +1,12 @@
 #include "App.h"
+#include "AudioUtils.h"
 #include "AppName.h"
 #include "FileUtils.h"
 #include "Log.h"
 #include "LogConfiguration.h"
+#include "SoundOutput.h"
 #include "SystemUtils.h"
+#include "TimerService.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -73,11 +76,17 @@ int Main(int argc, char** argv)
     }
 
     const auto application = BuildApp(argc, argv);
+    AudioUtils::RegisterDecoders();
+    SoundOutput::SetPlayer(&AudioUtils::PlayAudio);
     App app;
     app.Initialize();
     app.OnFrameworkInitializationCompleted();
     QuitOnTerminate(app);
     const int code = QApplication::exec();
+    // Alert waits end before the objects their work touches, and sounds before the audio device.
+    TimerService::Default().Stop();
+    SoundOutput::SetPlayer(nullptr);
+    AudioUtils::Shutdown();
     Log::SetLogger(nullptr);
     return code;
 }

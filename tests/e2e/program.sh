@@ -5,7 +5,7 @@ set -uo pipefail
 exe="$(realpath "$1")"
 work="$(mktemp -d)"
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
+cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; [ -n "${KEEP_LOGS:-}" ] || rm -rf "$work"; }
 trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
 failures=0

@@ -1,0 +1,34 @@
+pragma Singleton
+import QtQuick
+import Chimora
+
+// The colours of the Fluent-style kit, for the light and the dark variant and the accent colour.
+QtObject {
+    readonly property bool dark: Theme.IsDark
+    readonly property color accent: Theme.Accent
+    // The accent as text and fill colours need it: lighter on dark backgrounds, darker on light ones.
+    readonly property color accentText: dark ? Qt.lighter(accent, 1.45) : Qt.darker(accent, 1.25)
+    readonly property color accentFill: dark ? Qt.lighter(accent, 1.25) : accent
+    readonly property color onAccent: dark ? "#000000" : "#FFFFFF"
+
+    readonly property color windowBackground: dark ? "#202020" : "#F3F3F3"
+    readonly property color layer: dark ? "#282828" : "#F9F9F9"
+    readonly property color layerBorder: dark ? "#1C1C1C" : "#E5E5E5"
+    readonly property color card: dark ? "#2B2B2B" : "#FFFFFF"
+    readonly property color cardBorder: dark ? "#1F1F1F" : "#E5E5E5"
+    readonly property color control: dark ? "#2D2D2D" : "#FFFFFF"
+    readonly property color controlHover: dark ? "#323232" : "#F9F9F9"
+    readonly property color controlPressed: dark ? "#272727" : "#F5F5F5"
+    readonly property color controlBorder: dark ? "#3A3A3A" : "#D6D6D6"
+    readonly property color subtleHover: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
+    readonly property color subtlePressed: dark ? Qt.rgba(1, 1, 1, 0.04) : Qt.rgba(0, 0, 0, 0.025)
+    readonly property color divider: dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.08)
+    readonly property color smoke: dark ? Qt.rgba(0, 0, 0, 0.45) : Qt.rgba(0, 0, 0, 0.3)
+
+    readonly property color text: dark ? "#FFFFFF" : "#1B1B1B"
+    readonly property color textSecondary: dark ? "#C5C5C5" : "#5F5F5F"
+    readonly property color textDisabled: dark ? "#787878" : "#A0A0A0"
+
+    readonly property int controlRadius: 4
+    readonly property int overlayRadius: 8
+}

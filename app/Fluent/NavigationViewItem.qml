@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Chimora
+
+// One entry of the navigation pane: a symbol, a label, an optional badge, and the accent pill when selected.
+T.ItemDelegate {
+    id: control
+    property string tag
+    property string symbol
+    property int badgeValue: 0
+    property bool badgeVisible: false
+    // The pane's own settings entry, recognised by this flag rather than by its (translatable) text.
+    property bool isSettingsItem: false
+    // Set by the NavigationView that holds the item.
+    property var navigationView: null
+
+    // The pane's compact item (its own toggle) sets compact itself.
+    readonly property bool selected: navigationView ? navigationView.selectedItem === control : false
+    property bool compact: navigationView ? !navigationView.isPaneOpen : false
+    onClicked: if (navigationView) navigationView.select(control)
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    ToolTip.visible: compact && hovered && text.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: text
+
+    implicitHeight: 40
+    leftPadding: 0
+    rightPadding: 0
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.PageTab
+    Accessible.name: text
+
+    background: Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        anchors.topMargin: 2
+        anchors.bottomMargin: 2
+        radius: FluentColors.controlRadius
+        color: control.down ? FluentColors.subtlePressed
+             : (control.selected || control.hovered) ? FluentColors.subtleHover : "transparent"
+        border.width: control.visualFocus ? 2 : 0
+        border.color: FluentColors.text
+
+        Rectangle {
+            width: 3
+            height: control.down ? 10 : 16
+            radius: 1.5
+            anchors.verticalCenter: parent.verticalCenter
+            color: FluentColors.accentText
+            visible: control.selected
+            Behavior on height { NumberAnimation { duration: 120 } }
+        }
+    }
+
+    contentItem: Item {
+        SymbolIcon {
+            id: icon
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: control.symbol
+        }
+        InfoBadge {
+            // On the icon while the pane is closed, at the end of the row while it is open.
+            visible: control.badgeVisible
+            value: control.badgeValue
+            x: control.compact ? icon.x + icon.width - 6 : parent.width - width - 14
+            y: control.compact ? icon.y - 6 : (parent.height - height) / 2
+        }
+        Text {
+            x: 52
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !control.compact
+            text: control.text
+            color: FluentColors.text
+            font.pixelSize: 14
+            font.weight: control.selected ? Font.DemiBold : Font.Normal
+            elide: Text.ElideRight
+            width: parent.width - x - 44
+        }
+    }
+}

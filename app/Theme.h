@@ -1,0 +1,55 @@
+#pragma once
+
+#include "BaseSettings.h"
+
+#include <QColor>
+#include <QDBusVariant>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace Chimora {
+
+// The application's theme: the variant the user asked for, the variant actually shown (the "System" variant
+// follows the desktop's colour scheme live, read from the settings portal), and the accent colour.
+class Theme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool IsDark READ IsDark NOTIFY ActualVariantChanged)
+    Q_PROPERTY(QColor Accent READ Accent NOTIFY AccentChanged)
+public:
+    static Theme& Instance();
+    static Theme* create(QQmlEngine*, QJSEngine*);
+
+    ThemeVariant RequestedVariant() const { return _requested; }
+    void SetRequestedVariant(ThemeVariant variant);
+    bool IsDark() const;
+    QColor Accent() const { return _customAccent.isValid() ? _customAccent : _desktopAccent; }
+    // A colour the program chose (the wallpaper's or the user's); an invalid colour goes back to the desktop's.
+    void SetCustomAccent(const QColor& colour);
+
+    // The slate blue used where the desktop names no accent colour.
+    static QColor DefaultAccent() { return QColor(0x6A, 0x5A, 0xCD); }
+
+signals:
+    void ActualVariantChanged();
+    void AccentChanged();
+
+private slots:
+    void OnPortalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    Theme();
+    void ReadDesktopAppearance();
+    void ApplyDesktopValue(const QString& key, const QVariant& value);
+
+    ThemeVariant _requested = ThemeVariant::Default;
+    bool _desktopPrefersDark = false;
+    QColor _desktopAccent = DefaultAccent();
+    QColor _customAccent;
+};
+
+} // namespace Chimora

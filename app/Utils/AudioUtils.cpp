@@ -1,0 +1,82 @@
+#include "AudioUtils.h"
+
+#include "LibraryMessages.h"
+#include "Log.h"
+#include "MidiFileReader.h"
+#include "PlaybackWorker.h"
+#include "SndFileReader.h"
+
+#include <SFML/Audio/SoundFileFactory.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+namespace Chimora::AudioUtils {
+namespace {
+
+std::runtime_error Failure(const std::string& what, const std::string& libraryMessage)
+{
+    return std::runtime_error(libraryMessage.empty() ? what : what + " (" + libraryMessage + ")");
+}
+
+// Created on first use, after SFML's and OpenAL's own statics, so it is destroyed before them: its thread
+// is joined and its sounds released while the audio device can still be closed properly.
+PlaybackWorker& Worker()
+{
+    RegisterDecoders(); // sf::err() and our message buffer first, so they outlive the worker
+    static PlaybackWorker worker;
+    return worker;
+}
+
+} // namespace
+
+void RegisterDecoders()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        LibraryMessages::Install();
+        sf::SoundFileFactory::registerReader<SndFileReader>();
+        sf::SoundFileFactory::registerReader<MidiFileReader>();
+    });
+}
+
+bool PlayAudio(const std::string& path, int32_t volume)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+
+    try {
+        RegisterDecoders();
+        LibraryMessages::Clear();
+        auto playback = std::make_unique<Playback>();
+        if (!playback->Buffer.loadFromFile(path))
+            throw Failure("The file cannot be decoded", LibraryMessages::FirstLine());
+        playback->Sound.setBuffer(playback->Buffer);
+        playback->Sound.setVolume(static_cast<float>(std::clamp(volume, 0, 100)));
+        playback->Sound.play();
+        // Without a usable output SFML reports nothing through its return values: loading succeeds and the
+        // sound is stopped the moment it starts.
+        if (playback->Sound.getStatus() != sf::Sound::Playing)
+            throw Failure("The audio output cannot be opened", LibraryMessages::FirstLine());
+        Worker().Add(std::move(playback));
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(e, "Failed to play audio file: {filename}", path);
+        return false;
+    }
+}
+
+bool WaitUntilIdle(std::chrono::milliseconds timeout)
+{
+    return Worker().WaitUntilIdle(timeout);
+}
+
+void Shutdown()
+{
+    Worker().Stop();
+}
+
+} // namespace Chimora::AudioUtils

@@ -1,0 +1,179 @@
+#include "SoundLibrary.h"
+
+#include "FileUtils.h"
+#include "StringUtils.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <set>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace Chimora::AppUtils {
+namespace {
+
+// In the order the list groups them; "*.<extension>" each.
+constexpr std::array<std::string_view, 5> SoundExtensions = {".wav", ".oga", ".mp3", ".flac", ".midi"};
+
+#ifdef _WIN32
+constexpr char Separator = '\\';
+#else
+constexpr char Separator = '/';
+#endif
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view ending)
+{
+    if (name.size() < ending.size())
+        return false;
+    // ending is lower case; only ASCII letters fold, as in the patterns.
+    return std::equal(ending.begin(), ending.end(), name.end() - ending.size(), [](char wanted, char actual) {
+        return wanted == (actual >= 'A' && actual <= 'Z' ? actual - 'A' + 'a' : actual);
+    });
+}
+
+std::string WithoutTrailingSeparators(std::string folder)
+{
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == Separator))
+        folder.pop_back();
+    return folder;
+}
+
+QCollator UserCollator()
+{
+    QLocale locale;
+    // Under the C locale Qt compares code points, which puts every capital before every small letter. Users
+    // who never chose a language still expect dictionary order, so take the neutral English one.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    return collator;
+}
+
+void SortForTheEditor(std::vector<SoundItem>& sounds)
+{
+    const QCollator collator = UserCollator();
+    std::vector<QString> names;
+    names.reserve(sounds.size());
+    for (const auto& sound : sounds)
+        names.push_back(QString::fromStdString(sound.Name));
+
+    std::vector<size_t> order(sounds.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (sounds[a].IsSystemSound != sounds[b].IsSystemSound)
+            return !sounds[a].IsSystemSound;
+        return collator.compare(names[a], names[b]) < 0;
+    });
+
+    std::vector<SoundItem> sorted;
+    sorted.reserve(sounds.size());
+    for (size_t index : order)
+        sorted.push_back(std::move(sounds[index]));
+    sounds = std::move(sorted);
+}
+
+} // namespace
+
+std::string GetUserSoundsPath()
+{
+    const fs::path folder = fs::path(FileUtils::GetAppConfigFolder()) / "Sounds";
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bool isSystemSound)
+{
+    // One walk, sorted into the pattern groups as it goes: the same list as one walk per pattern, since the
+    // file system lists a folder in the same order each time.
+    std::array<std::vector<std::string>, SoundExtensions.size()> groups;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = entry.path().filename().string();
+        for (size_t i = 0; i < SoundExtensions.size(); ++i) {
+            if (EndsWithIgnoringCase(name, SoundExtensions[i]))
+                groups[i].push_back(entry.path().string());
+        }
+    }
+
+    const std::string prefix = WithoutTrailingSeparators(folder) + Separator;
+    std::vector<SoundItem> sounds;
+    for (auto& group : groups) {
+        for (auto& path : group) {
+            std::string name = StringUtils::TrimStart(path, prefix);
+            sounds.push_back({std::move(path), std::move(name), isSystemSound, false});
+        }
+    }
+    return sounds;
+}
+
+#ifdef _WIN32
+std::vector<SoundItem> LoadWindowsSystemSounds()
+{
+    const std::string media = R"(C:\Windows\Media)";
+    std::string roaming;
+    if (const char* appData = std::getenv("APPDATA"))
+        roaming = appData;
+    for (size_t at = roaming.find("Roaming"); at != std::string::npos; at = roaming.find("Roaming", at + 5))
+        roaming.replace(at, 7, "Local");
+    const fs::path themes = fs::path(roaming) / "Microsoft" / "Windows" / "Themes";
+
+    auto sounds = LoadSoundFilesFromDirectory(media, true);
+    if (!roaming.empty() && fs::exists(themes)) {
+        auto themeSounds = LoadSoundFilesFromDirectory(themes.string(), true);
+        sounds.insert(sounds.end(), themeSounds.begin(), themeSounds.end());
+    }
+    return sounds;
+}
+#endif
+
+std::vector<SoundItem> ReadSystemSounds()
+{
+#ifdef _WIN32
+    return LoadWindowsSystemSounds();
+#else
+    const char* variable = std::getenv("XDG_DATA_DIRS");
+    const std::string dataDirs = variable && *variable ? variable : "/usr/local/share:/usr/share";
+
+    std::vector<SoundItem> sounds;
+    std::set<fs::path> seen;
+    size_t start = 0;
+    while (start <= dataDirs.size()) {
+        const size_t end = std::min(dataDirs.find(':', start), dataDirs.size());
+        const fs::path dataDir = dataDirs.substr(start, end - start);
+        start = end + 1;
+        // Relative entries are invalid in the variable and are ignored, as the base directory rules say.
+        if (!dataDir.is_absolute())
+            continue;
+        const fs::path folder = (dataDir / "sounds").lexically_normal();
+        std::error_code error;
+        if (!fs::is_directory(folder, error) || !seen.insert(folder).second)
+            continue;
+        auto found = LoadSoundFilesFromDirectory(folder.string(), true);
+        sounds.insert(sounds.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    }
+    return sounds;
+#endif
+}
+
+std::vector<SoundItem> ReadAllSounds(bool includeSystemSounds)
+{
+    std::vector<SoundItem> sounds;
+    if (includeSystemSounds)
+        sounds = ReadSystemSounds();
+    auto userSounds = LoadSoundFilesFromDirectory(GetUserSoundsPath(), false);
+    sounds.insert(sounds.end(), std::make_move_iterator(userSounds.begin()), std::make_move_iterator(userSounds.end()));
+    SortForTheEditor(sounds);
+    return sounds;
+}
+
+} // namespace Chimora::AppUtils

@@ -1,0 +1,202 @@
+#include "MainWindow.h"
+
+#include "AppName.h"
+#include "FileUtils.h"
+#include "Log.h"
+#include "SystemUtils.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Chimora {
+namespace {
+
+// Whether a process of that name runs, for any user (GNOME places windows itself).
+bool IsProcessRunning(const std::string& name)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent)
+{
+    const BaseSettings settings = FileUtils::ReadSettings();
+    _viewModel = new MainWindowViewModel(settings, this);
+
+    engine.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(_viewModel)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Chimora/Views/MainWindow.qml")));
+    if (!engine.rootObjects().isEmpty())
+        _window = qobject_cast<QQuickWindow*>(engine.rootObjects().constLast());
+    if (!_window) {
+        Log::Error("Unable to create the main window");
+        return;
+    }
+
+    if (settings.Width)
+        _window->setWidth(static_cast<int>(*settings.Width));
+    if (settings.Height)
+        _window->setHeight(static_cast<int>(*settings.Height));
+    UseTwentyFourHourClock = settings.TwentyFourHourClock;
+    if (!IsProcessRunning("gnome-shell")) {
+        if (const auto* screen = _window->screen())
+            _window->setPosition(screen->availableGeometry().center() - QPoint(_window->width() / 2, _window->height() / 2));
+    }
+
+    // A program that lives in the tray keeps little while hidden: the scene graph goes with the window's
+    // visibility, the pages and models stay.
+    _window->setPersistentSceneGraph(false);
+    _window->setPersistentGraphics(false);
+
+    // Transparency and the accent colour are applied here, and again on every change of the actual theme
+    // variant, once the wallpaper work is in place.
+    UpdateAppTitle();
+
+    connect(_window, &QWindow::widthChanged, this, &MainWindow::OnSizeChanged);
+    connect(_window, &QWindow::heightChanged, this, &MainWindow::OnSizeChanged);
+    connect(_window, &QWindow::windowStateChanged, this, &MainWindow::OnWindowStateChanged);
+    connect(_window, &QWindow::visibleChanged, this, &MainWindow::OnVisibleChanged);
+    connect(_window, &QQuickWindow::frameSwapped, this, [] { Log::Debug("Main window shown"); },
+            Qt::SingleShotConnection);
+}
+
+MainWindow::~MainWindow()
+{
+    // A size write still running must finish before the program's files go away.
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void MainWindow::UpdateAppTitle()
+{
+    _window->setTitle(QString::fromStdString(AppName()));
+}
+
+void MainWindow::UpdateActiveAlertsBadge(AlertJson::AlertList alerts)
+{
+    _viewModel->UpdateAlerts(std::move(alerts));
+}
+
+void MainWindow::OnLoaded()
+{
+    Log::Debug("On Loaded");
+    StartMinimized();
+}
+
+void MainWindow::StartMinimized()
+{
+    if (FileUtils::ReadSettings().StartMinimized) {
+        _window->setWindowState(Qt::WindowMinimized);
+        _window->hide();
+        return;
+    }
+    _window->show();
+}
+
+void MainWindow::OnSizeChanged()
+{
+    {
+        std::lock_guard lock(_sizeMutex);
+        _pendingSize = QSizeF(_window->width(), _window->height());
+        if (_sizeWriterBusy)
+            return;
+        _sizeWriterBusy = true;
+    }
+    WriteSizeInBackground();
+}
+
+void MainWindow::WriteSizeInBackground()
+{
+    QThreadPool::globalInstance()->start([this] {
+        for (;;) {
+            QSizeF size;
+            {
+                std::lock_guard lock(_sizeMutex);
+                if (!_pendingSize) {
+                    _sizeWriterBusy = false;
+                    return;
+                }
+                size = *_pendingSize;
+                _pendingSize.reset();
+            }
+            FileUtils::UpdateSettings([&](BaseSettings& settings) {
+                settings.Width = size.width();
+                settings.Height = size.height();
+            });
+        }
+    });
+}
+
+void MainWindow::Detach()
+{
+    if (_window)
+        _window->disconnect(this);
+    _window = nullptr;
+}
+
+void MainWindow::OnWindowStateChanged(Qt::WindowState state)
+{
+    // Showing a window reports its normal state again; only a change counts.
+    if (state == _lastState)
+        return;
+    _lastState = state;
+    if (state == Qt::WindowMinimized) {
+        Log::Debug("App minimized");
+        // Out of the taskbar means out of sight here: the tray menu brings the window back.
+        if (FileUtils::ReadSettings().HideWhenMinimized)
+            _window->hide();
+    } else if (state == Qt::WindowNoState) {
+        // show() sets the normal state again, which lands here once more before the window is visible.
+        if (!_window->isVisible() && !_showing) {
+            _showing = true;
+            _window->show();
+            _showing = false;
+        }
+        Log::Debug("App returned to normal");
+        QTimer::singleShot(50, this, [this] {
+            _window->requestActivate();
+            if (!_window->isVisible())
+                _window->show();
+            _window->raise();
+            if (auto* root = _window->contentItem())
+                root->forceActiveFocus();
+        });
+    }
+}
+
+void MainWindow::OnVisibleChanged(bool visible)
+{
+    if (!visible)
+        _window->releaseResources();
+}
+
+void MainWindow::ShowMessage(const QString& title, const QString& message, std::function<void()> done)
+{
+    QObject* dialog = nullptr;
+    if (_window)
+        QMetaObject::invokeMethod(_window, "showMessage", Q_RETURN_ARG(QObject*, dialog), Q_ARG(QString, title),
+                              Q_ARG(QString, message));
+    if (!dialog) {
+        done();
+        return;
+    }
+    // The dialog destroys itself once closed.
+    QObject::connect(dialog, &QObject::destroyed, this, [done] { done(); });
+}
+
+} // namespace Chimora

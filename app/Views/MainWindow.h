@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AlertJson.h"
+#include "MainWindowViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace Chimora {
+
+// The program's only window: the navigation pane with its pages, the live-alert badge, and the rules for
+// minimizing, hiding and coming back.
+class MainWindow : public QObject {
+    Q_OBJECT
+public:
+    explicit MainWindow(QQmlApplicationEngine& engine, QObject* parent = nullptr);
+    ~MainWindow() override;
+
+    QQuickWindow* Window() const { return _window; }
+    MainWindowViewModel& ViewModel() { return *_viewModel; }
+
+    void UpdateActiveAlertsBadge(AlertJson::AlertList alerts);
+    void UpdateAppTitle();
+    // Shows a dialog with one "Ok" button over the window; done runs when it has closed.
+    void ShowMessage(const QString& title, const QString& message, std::function<void()> done);
+
+    void OnLoaded();
+    // Stops following the window, which is about to go with the QML engine.
+    void Detach();
+    void StartMinimized();
+
+private:
+    void OnSizeChanged();
+    void OnWindowStateChanged(Qt::WindowState state);
+    void OnVisibleChanged(bool visible);
+    void WriteSizeInBackground();
+
+    QQuickWindow* _window = nullptr;
+    bool _showing = false;
+    Qt::WindowState _lastState = Qt::WindowNoState;
+    MainWindowViewModel* _viewModel = nullptr;
+
+    // Size changes come many times a second while the user drags; the last one is written off the UI thread.
+    std::mutex _sizeMutex;
+    std::optional<QSizeF> _pendingSize;
+    bool _sizeWriterBusy = false;
+};
+
+} // namespace Chimora

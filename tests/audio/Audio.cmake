@@ -1,0 +1,17 @@
+# Sound playback through OpenAL Soft's wave backend (what was played is read back from a WAV file), and the
+# sound library against folders built in a temporary home.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(AUDIO_TEST_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
+add_library(chimora_audio_test_support STATIC audio/AudioTestSupport.cpp)
+target_include_directories(chimora_audio_test_support PUBLIC audio)
+target_link_libraries(chimora_audio_test_support PUBLIC chimora_test_support chimora_audio PkgConfig::AUDIO_TEST_SNDFILE)
+
+chimora_test(audio_tests
+    audio/PlayAudioTest.cpp
+    audio/SoundLibraryTest.cpp
+)
+target_link_libraries(audio_tests PRIVATE chimora_audio_test_support)
+
+chimora_test(audio_no_device_tests audio/NoAudioDeviceTest.cpp)
+target_link_libraries(audio_no_device_tests PRIVATE chimora_audio_test_support)

@@ -1,0 +1,134 @@
+#include "SoundLibrary.h"
+#include "TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace fs = std::filesystem;
+using namespace Chimora;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<SoundItem>& sounds)
+{
+    std::vector<std::string> names;
+    for (const auto& sound : sounds)
+        names.push_back(sound.Name);
+    return names;
+}
+
+class SoundLibraryTest : public testing::Test {
+protected:
+    SoundLibraryTest()
+    {
+        const char* saved = std::getenv("XDG_DATA_DIRS");
+        _savedDataDirs = saved ? std::optional<std::string>(saved) : std::nullopt;
+        // Two system data folders of our own, so the machine's sounds stay out of the lists.
+        ::setenv("XDG_DATA_DIRS", (SystemRoot("first").string() + ":" + SystemRoot("second").string()).c_str(), 1);
+    }
+    ~SoundLibraryTest() override
+    {
+        if (_savedDataDirs)
+            ::setenv("XDG_DATA_DIRS", _savedDataDirs->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_DIRS");
+    }
+
+    fs::path UserFolder() const { return home.AppFolder() / "Sounds"; }
+    fs::path SystemRoot(const std::string& name) const { return home.Path() / "share" / name; }
+    static void Touch(const fs::path& path) { Support::WriteFile(path, "x"); }
+
+    Support::TempHome home;
+
+private:
+    std::optional<std::string> _savedDataDirs;
+};
+
+TEST_F(SoundLibraryTest, UserSoundsFolderIsCreatedWithItsParents)
+{
+    ASSERT_FALSE(fs::exists(home.AppFolder()));
+    EXPECT_EQ(AppUtils::GetUserSoundsPath(), UserFolder().string());
+    EXPECT_TRUE(fs::is_directory(UserFolder()));
+    EXPECT_TRUE(AppUtils::ReadAllSounds(false).empty());
+}
+
+TEST_F(SoundLibraryTest, UserSoundsAreNamedByTheirPathBelowTheFolder)
+{
+    Touch(UserFolder() / "bell.wav");
+    Touch(UserFolder() / "Sub" / "chime.mp3");
+
+    const auto sounds = AppUtils::ReadAllSounds(false);
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0], (SoundItem{(UserFolder() / "bell.wav").string(), "bell.wav", false, false}));
+    EXPECT_EQ(sounds[1], (SoundItem{(UserFolder() / "Sub/chime.mp3").string(), "Sub/chime.mp3", false, false}));
+    for (const auto& sound : sounds) {
+        EXPECT_EQ(sound.LocationName(), "USER");
+        EXPECT_EQ(sound.ColorHex(), "#925078");
+    }
+}
+
+TEST_F(SoundLibraryTest, OnlyTheFivePatternsMatchInAnyLetterCase)
+{
+    for (const char* name : {"tone.WAV", "a.oga", "b.Mp3", "c.FLAC", "d.midi", "deep/er/e.wav", "song.ogg", "f.mid",
+                             "notes.txt", "wav", "g.wav.bak", "h.opus"})
+        Touch(UserFolder() / name);
+    fs::create_directories(UserFolder() / "folder.wav");
+
+    EXPECT_THAT(Names(AppUtils::LoadSoundFilesFromDirectory(UserFolder().string(), false)),
+                UnorderedElementsAre("tone.WAV", "deep/er/e.wav", "a.oga", "b.Mp3", "c.FLAC", "d.midi"));
+}
+
+TEST_F(SoundLibraryTest, ListingGroupsByPatternInTheirOrder)
+{
+    for (const char* name : {"z.midi", "y.flac", "x.mp3", "w.oga", "v.wav"})
+        Touch(UserFolder() / name);
+    Touch(UserFolder() / "sub" / "u.wav");
+
+    const auto names = Names(AppUtils::LoadSoundFilesFromDirectory(UserFolder().string() + "/", true));
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_THAT(std::vector(names.begin(), names.begin() + 2), UnorderedElementsAre("v.wav", "sub/u.wav"));
+    EXPECT_THAT(std::vector(names.begin() + 2, names.end()), ElementsAre("w.oga", "x.mp3", "y.flac", "z.midi"));
+}
+
+TEST_F(SoundLibraryTest, SystemSoundsComeFromEveryDataFolderAfterTheUserSoundsInDictionaryOrder)
+{
+    for (const char* name : {"cherry.wav", "Banana.mp3", "apple.flac"})
+        Touch(UserFolder() / name);
+    Touch(SystemRoot("first") / "sounds" / "freedesktop" / "stereo" / "bell.oga");
+    Touch(SystemRoot("second") / "sounds" / "Alarm.wav");
+    Touch(SystemRoot("second") / "sounds" / "sf2" / "piano.sf2");
+
+    const auto sounds = AppUtils::ReadAllSounds(true);
+    EXPECT_THAT(Names(sounds),
+                ElementsAre("apple.flac", "Banana.mp3", "cherry.wav", "Alarm.wav", "freedesktop/stereo/bell.oga"));
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        EXPECT_EQ(sounds[i].IsSystemSound, i >= 3) << sounds[i].Name;
+        EXPECT_EQ(sounds[i].LocationName(), i >= 3 ? "SYSTEM" : "USER");
+        EXPECT_EQ(sounds[i].ColorHex(), i >= 3 ? "#505792" : "#925078");
+        EXPECT_FALSE(sounds[i].IsEmptySound);
+    }
+    EXPECT_EQ(sounds[3].FullPath, (SystemRoot("second") / "sounds" / "Alarm.wav").string());
+
+    EXPECT_THAT(Names(AppUtils::ReadAllSounds(false)), ElementsAre("apple.flac", "Banana.mp3", "cherry.wav"));
+}
+
+TEST_F(SoundLibraryTest, DataFoldersWithoutSoundsAreSkippedAndEachFolderIsReadOnce)
+{
+    Touch(SystemRoot("second") / "sounds" / "ding.wav");
+    const std::string second = SystemRoot("second").string();
+    ::setenv("XDG_DATA_DIRS",
+             ("relative/share:" + SystemRoot("first").string() + ":" + second + ":" + second + "/").c_str(), 1);
+    EXPECT_THAT(Names(AppUtils::ReadSystemSounds()), ElementsAre("ding.wav"));
+}
+
+TEST_F(SoundLibraryTest, FolderThatCannotBeListedReachesTheCaller)
+{
+    EXPECT_THROW(AppUtils::LoadSoundFilesFromDirectory((home.Path() / "none").string(), false), fs::filesystem_error);
+}
+
+} // namespace

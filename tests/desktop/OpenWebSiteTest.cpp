@@ -1,0 +1,123 @@
+// Opening a web page: only absolute http and https addresses reach the desktop's opener, which is started
+// directly. A stand-in xdg-open on PATH records what it was given, so the test sees exactly what was launched.
+#include "DesktopTestSupport.h"
+#include "DesktopUtils.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace Chimora {
+namespace {
+
+constexpr const char* Oops = "Chimora was unable to open your browser to the Brenwick website.";
+constexpr const char* Sentinel = "https://sentinel.example/";
+
+class OpenWebSiteTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Support::EnsureApplication();
+        const char* path = std::getenv("PATH");
+        _savedPath = path ? std::optional<std::string>(path) : std::nullopt;
+        _bin = _home.Path() / "bin";
+        _record = _home.Path() / "opened.txt";
+        Support::WriteFile(_bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + _record.string() + "'\n");
+        fs::permissions(_bin / "xdg-open", fs::perms::owner_all);
+        UsePath(_bin.string() + ":/usr/bin:/bin");
+        DesktopUtils::SetMessagePresenter(
+            [this](const std::string& title, const std::string& message, std::function<void()> done) {
+                _messages.emplace_back(title, message);
+                done();
+            });
+    }
+
+    void TearDown() override
+    {
+        DesktopUtils::SetMessagePresenter(nullptr);
+        if (_savedPath)
+            ::setenv("PATH", _savedPath->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+    }
+
+    void UsePath(const std::string& path) { ::setenv("PATH", path.c_str(), 1); }
+
+    // Message boxes are built on the UI thread; run what has been posted there.
+    std::vector<std::pair<std::string, std::string>> Messages()
+    {
+        QCoreApplication::sendPostedEvents();
+        return _messages;
+    }
+
+    // The addresses the opener was started with, once the one opened last has arrived.
+    std::string OpenedUpTo(const std::string& last)
+    {
+        const std::string line = last + "\n";
+        Support::WaitUntil([&] {
+            const std::string text = Support::ReadFile(_record);
+            return text.size() >= line.size() && text.compare(text.size() - line.size(), line.size(), line) == 0;
+        });
+        return Support::ReadFile(_record);
+    }
+
+    Support::TempHome _home;
+    Support::CapturedLog _log;
+    fs::path _bin;
+    fs::path _record;
+    std::optional<std::string> _savedPath;
+    std::vector<std::pair<std::string, std::string>> _messages;
+};
+
+TEST_F(OpenWebSiteTest, OpensTheAddressInItsNormalFormWithoutComplaint)
+{
+    DesktopUtils::OpenWebSite("HTTPS://Example.COM/help/getting started?topic=alerts#top");
+
+    EXPECT_EQ(OpenedUpTo("https://example.com/help/getting%20started?topic=alerts#top"),
+              "https://example.com/help/getting%20started?topic=alerts#top\n");
+    EXPECT_EQ(_log.CountContaining("ERR"), 0u);
+    EXPECT_TRUE(Messages().empty());
+}
+
+class RefusedAddress : public OpenWebSiteTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedAddress, IsLoggedAndReportedAndNothingIsStarted)
+{
+    DesktopUtils::OpenWebSite(GetParam());
+
+    EXPECT_EQ(_log.Count("ERR Unable to open website URL"), 1u);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, "Oops");
+    EXPECT_EQ(messages[0].second, Oops);
+    // Had the refused address been handed on, it would be on record before the sentinel opened after it.
+    DesktopUtils::OpenWebSite(Sentinel);
+    EXPECT_EQ(OpenedUpTo(Sentinel), std::string(Sentinel) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddress,
+                         testing::Values("", "example.com", "www.example.com/help", "/usr/share/doc", "../help.html",
+                                         "file:///etc/passwd", "ftp://example.com/help", "javascript:alert(1)",
+                                         "mailto:help@example.com", "http://", "https:///no-host", "-h", "--help"));
+
+TEST_F(OpenWebSiteTest, MissingOpenerIsLoggedAndReported)
+{
+    fs::create_directories(_home.Path() / "empty");
+    UsePath((_home.Path() / "empty").string());
+
+    DesktopUtils::OpenWebSite("https://example.com/");
+
+    EXPECT_EQ(_log.Count("ERR Unable to open website URL"), 1u);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], std::make_pair(std::string("Oops"), std::string(Oops)));
+}
+
+} // namespace
+} // namespace Chimora

@@ -1,0 +1,93 @@
+// Running another program without a shell, and the version of this build.
+#include "SystemUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+namespace Chimora {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct SplitCase {
+    const char* name;
+    const char* text;
+    Arguments arguments;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SplitArgumentsTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitArgumentsTest, SplitsLikeAShellWithoutExpandingAnything)
+{
+    EXPECT_EQ(SystemUtils::SplitArguments(GetParam().text), GetParam().arguments);
+}
+
+const SplitCase SplitCases[] = {
+    {"Empty", "", {}},
+    {"Blanks", " \t\n ", {}},
+    {"Words", "get org.gnome.desktop.background  picture-uri", {"get", "org.gnome.desktop.background", "picture-uri"}},
+    {"SingleQuotesKeepEverything", R"('a b' '$HOME \"x\"')", {"a b", R"($HOME \"x\")"}},
+    {"DoubleQuotesEscapeOnlyFour", R"("a \"b\" \\ \$ \` \n")", {R"(a "b" \ $ ` \n)"}},
+    {"BackslashOutsideQuotes", R"(a\ b c\\d \')", {"a b", R"(c\d)", "'"}},
+    {"AdjacentPartsJoin", R"(pre'fix'"ed" x)", {"prefixed", "x"}},
+    {"EmptyQuotedArgument", R"('' "" x)", {"", "", "x"}},
+    {"NoShellOperators", "a;b | c && $(d) *", {"a;b", "|", "c", "&&", "$(d)", "*"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, SplitArgumentsTest, testing::ValuesIn(SplitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplitArguments, UnterminatedQuoteIsRefused)
+{
+    EXPECT_THROW(SystemUtils::SplitArguments("'open"), std::invalid_argument);
+    EXPECT_THROW(SystemUtils::SplitArguments(R"("open \")"), std::invalid_argument);
+}
+
+TEST(ExecuteProcessesWithResult, ReturnsTheWholeStandardOutputOfTheProgram)
+{
+    EXPECT_EQ(SystemUtils::ExecuteProcessesWithResult("printf", R"('<%s>' "a b" c\ d 'it''s' "q\"x" '$HOME;*')"),
+              R"(<a b><c d><its><q"x><$HOME;*>)");
+    // More than a pipe holds: the output is read while the program runs, so neither side waits for the other.
+    EXPECT_EQ(SystemUtils::ExecuteProcessesWithResult("head", "-c 1000000 /dev/zero").size(), 1000000u);
+    // The exit status is not the caller's concern: what was written is returned.
+    EXPECT_EQ(SystemUtils::ExecuteProcessesWithResult("sh", "-c 'printf partial; exit 3'"), "partial");
+}
+
+TEST(ExecuteProcessesWithResult, FailureToStartIsPassedOn)
+{
+    try {
+        SystemUtils::ExecuteProcessesWithResult("chimora-no-such-program", "x");
+        FAIL() << "a missing program was reported as started";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), ENOENT);
+    }
+    EXPECT_THROW(SystemUtils::ExecuteProcessesWithResult("/dev/null", ""), std::system_error);
+    EXPECT_THROW(SystemUtils::ExecuteProcessesWithResult("printf", "'unterminated"), std::invalid_argument);
+}
+
+TEST(ApplicationVersion, IsTheProjectVersion)
+{
+    EXPECT_EQ(SystemUtils::GetApplicationVersion(), "0.1.0");
+}
+
+TEST(ApplicationVersion, KeepsTheFirstThreeNumbers)
+{
+    EXPECT_EQ(SystemUtils::ThreePartVersion("1.0.4.0"), "1.0.4");
+    EXPECT_EQ(SystemUtils::ThreePartVersion("2.1"), "2.1.0");
+    EXPECT_EQ(SystemUtils::ThreePartVersion("10.020.3"), "10.20.3");
+    for (const char* none : {"", "1..2", "1.2.", "v1.2.3", "1.2.3-rc1", "-1.2.3", " 1.2.3", "99999999999.1.1"})
+        EXPECT_EQ(SystemUtils::ThreePartVersion(none), std::nullopt) << none;
+}
+
+} // namespace
+} // namespace Chimora

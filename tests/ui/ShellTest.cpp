@@ -1,0 +1,143 @@
+#include "FakeClock.h"
+#include "MainWindowViewModel.h"
+#include "TestSupport.h"
+#include "TrayMenu.h"
+#include "ViewLocator.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+
+using namespace Chimora;
+using namespace std::chrono;
+using Support::At;
+
+namespace {
+
+std::shared_ptr<AlertItem> LiveAlert(const std::string& title, bool enabled = true)
+{
+    auto alert = std::make_shared<AlertItem>();
+    alert->SetTitle(title);
+    alert->SetIsEnabled(enabled);
+    alert->SetStartTime(hours(8));
+    alert->SetEndTime(hours(17));
+    alert->GetDay(2).SetIsEnabled(true); // Tuesday 3 June 2025
+    return alert;
+}
+
+class TrayMenu : public testing::Test {
+protected:
+    TrayMenu()
+    {
+        menu.addAction(QStringLiteral("Show App"));
+        auto* live = menu.addMenu(QStringLiteral("Live Alerts"));
+        for (const auto* placeholder : {"Alert 1", "Alert 2", "Alert 2"})
+            live->addAction(QString::fromLatin1(placeholder));
+        menu.addAction(QStringLiteral("Exit Application"));
+    }
+
+    QString Header() const { return menu.actions()[1]->text(); }
+    QStringList Entries() const
+    {
+        QStringList texts;
+        for (const auto* action : menu.actions()[1]->menu()->actions())
+            texts << action->text();
+        return texts;
+    }
+    void Update(const AlertJson::AlertList& alerts) { ControlUtils::UpdateTrayMenu(&menu, alerts, [this] { ++clicks; }); }
+
+    Support::FakeClock clock{At(2025, 6, 3, 12)};
+    Support::CapturedLog log;
+    QMenu menu;
+    int clicks = 0;
+};
+
+TEST_F(TrayMenu, PlaceholdersUntilTheFirstUpdateThenTheCount)
+{
+    EXPECT_EQ(Header(), "Live Alerts");
+    EXPECT_EQ(Entries(), (QStringList{"Alert 1", "Alert 2", "Alert 2"}));
+    Update({});
+    EXPECT_EQ(Header(), "Live Alerts (0)");
+    EXPECT_TRUE(Entries().isEmpty());
+
+    Update({LiveAlert("Stretch"), LiveAlert("Off", false), LiveAlert("Water & tea")});
+    EXPECT_EQ(Header(), "Live Alerts (2)");
+    EXPECT_EQ(Entries(), (QStringList{"Stretch", "Water && tea"}));
+    menu.actions()[1]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TrayMenu, RebuildsOnlyWhenTheLiveTitlesChange)
+{
+    auto a = LiveAlert("A");
+    Update({a, LiveAlert("B")});
+    EXPECT_EQ(log.Count("DBG Tray icon menu needs updating"), 1u);
+    Update({a, LiveAlert("B")});
+    EXPECT_EQ(log.Count("DBG Tray icon menu needs updating"), 1u); // same titles, same count
+
+    a->SetTitle("A2");
+    Update({a, LiveAlert("B")});
+    EXPECT_EQ(Entries(), (QStringList{"A2", "B"}));
+
+    // Live titles A and B shown as A and A: the same count, but the list is wrong and is rebuilt.
+    Update({LiveAlert("A"), LiveAlert("A")});
+    Update({LiveAlert("A"), LiveAlert("B")});
+    EXPECT_EQ(Entries(), (QStringList{"A", "B"}));
+}
+
+TEST_F(TrayMenu, LeavesAMenuOfAnotherShapeAlone)
+{
+    menu.addAction(QStringLiteral("Extra"));
+    Update({LiveAlert("A")});
+    EXPECT_EQ(Header(), "Live Alerts");
+}
+
+TEST(Badge, CountsLiveAlertsAndLogsOnlyChanges)
+{
+    Support::FakeClock clock(At(2025, 6, 3, 12));
+    Support::CapturedLog log;
+    MainWindowViewModel model{BaseSettings()};
+    int changes = 0;
+    QObject::connect(&model, &MainWindowViewModel::AlertCountChanged, [&] { ++changes; });
+
+    model.UpdateAlerts({LiveAlert("Off", false)});
+    EXPECT_FALSE(model.IsAlertCountVisible());
+    EXPECT_EQ(log.Count("DBG Active alert count needs updating"), 0u);
+
+    model.UpdateAlerts({LiveAlert("A"), LiveAlert("B")});
+    EXPECT_TRUE(model.IsAlertCountVisible());
+    EXPECT_EQ(model.AlertCount(), 2);
+    model.UpdateAlerts({LiveAlert("C"), LiveAlert("D")});
+    EXPECT_EQ(log.Count("DBG Active alert count needs updating"), 1u);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.Alerts().size(), 2u);
+
+    clock.Set(At(2025, 6, 3, 18));
+    model.UpdateAlerts(model.Alerts());
+    EXPECT_FALSE(model.IsAlertCountVisible());
+    EXPECT_EQ(model.AlertCount(), 0);
+}
+
+class OrphanViewModel : public ViewModelBase {};
+
+TEST(ViewLocator, FindsViewsByTheViewModelsName)
+{
+    MainWindowViewModel model{BaseSettings()};
+    QObject plain;
+    OrphanViewModel orphan;
+    EXPECT_TRUE(ViewLocator::Match(&model));
+    EXPECT_FALSE(ViewLocator::Match(&plain));
+    EXPECT_EQ(ViewLocator::ViewName(&model), "Chimora::MainWindowView");
+    EXPECT_TRUE(ViewLocator::Build(&orphan).isEmpty());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
