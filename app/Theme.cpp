@@ -47,7 +47,10 @@ Theme::Theme()
 void Theme::SetRequestedVariant(ThemeVariant variant)
 {
     const bool wasDark = IsDark();
+    if (variant == _requested)
+        return;
     _requested = variant;
+    emit RequestedVariantChanged();
     if (IsDark() != wasDark)
         emit ActualVariantChanged();
 }

@@ -3,6 +3,8 @@
 #include "BaseSettings.h"
 
 #include <QColor>
+
+#include <algorithm>
 #include <QDBusVariant>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -18,6 +20,8 @@ class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // 0 follows the desktop, 1 is light, 2 is dark.
+    Q_PROPERTY(int RequestedVariant READ RequestedVariantValue WRITE SetRequestedVariantValue NOTIFY RequestedVariantChanged)
     Q_PROPERTY(bool IsDark READ IsDark NOTIFY ActualVariantChanged)
     Q_PROPERTY(QColor Accent READ Accent NOTIFY AccentChanged)
 public:
@@ -26,6 +30,8 @@ public:
 
     ThemeVariant RequestedVariant() const { return _requested; }
     void SetRequestedVariant(ThemeVariant variant);
+    int RequestedVariantValue() const { return static_cast<int>(_requested); }
+    void SetRequestedVariantValue(int variant) { SetRequestedVariant(static_cast<ThemeVariant>(std::clamp(variant, 0, 2))); }
     bool IsDark() const;
     QColor Accent() const { return _customAccent.isValid() ? _customAccent : _desktopAccent; }
     // A colour the program chose (the wallpaper's or the user's); an invalid colour goes back to the desktop's.
@@ -35,6 +41,7 @@ public:
     static QColor DefaultAccent() { return QColor(0x6A, 0x5A, 0xCD); }
 
 signals:
+    void RequestedVariantChanged();
     void ActualVariantChanged();
     void AccentChanged();
 

@@ -17,7 +17,12 @@ T.Button {
     font.pixelSize: 14
     focusPolicy: Qt.StrongFocus
 
-    contentItem: Row {
+    contentItem: Item {
+        implicitWidth: content.implicitWidth
+        implicitHeight: content.implicitHeight
+    Row {
+        id: content
+        anchors.centerIn: parent
         spacing: 8
         SymbolIcon {
             visible: control.symbol.length > 0
@@ -30,8 +35,9 @@ T.Button {
             text: control.text
             font: control.font
             anchors.verticalCenter: parent.verticalCenter
-            color: !control.enabled ? FluentColors.textDisabled : control.accent ? FluentColors.onAccent : FluentColors.text
+            color: !control.enabled ? FluentColors.textDisabled : control.accent ? FluentColors.textOnAccent : FluentColors.text
         }
+    }
     }
 
     background: Rectangle {

@@ -9,7 +9,7 @@ QtObject {
     // The accent as text and fill colours need it: lighter on dark backgrounds, darker on light ones.
     readonly property color accentText: dark ? Qt.lighter(accent, 1.45) : Qt.darker(accent, 1.25)
     readonly property color accentFill: dark ? Qt.lighter(accent, 1.25) : accent
-    readonly property color onAccent: dark ? "#000000" : "#FFFFFF"
+    readonly property color textOnAccent: dark ? "#000000" : "#FFFFFF"
 
     readonly property color windowBackground: dark ? "#202020" : "#F3F3F3"
     readonly property color layer: dark ? "#282828" : "#F9F9F9"

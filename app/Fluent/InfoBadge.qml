@@ -17,7 +17,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: root.value
-        color: FluentColors.onAccent
+        color: FluentColors.textOnAccent
         font.pixelSize: 11
         font.weight: Font.DemiBold
     }
