@@ -4,6 +4,7 @@
 #include "FileUtils.h"
 #include "Log.h"
 #include "MainWindow.h"
+#include "SleepUtils.h"
 #include "SymbolIconProvider.h"
 #include "Theme.h"
 #include "TrayMenu.h"
@@ -102,7 +103,8 @@ void App::CreateTrayIcon()
 
 void App::LoadSettings()
 {
-    FileUtils::ReadSettings();
+    if (FileUtils::ReadSettings().PreventSleep)
+        SleepUtils::PreventSleep();
 }
 
 void App::OnFrameworkInitializationCompleted()

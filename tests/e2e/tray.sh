@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The program in a real X session with a tray host: it starts hidden when asked to, a second start brings the
+# window back, and "Exit Application" in the tray menu ends it with code 0.
+# Usage: tray.sh path/to/chimora   (starts its own Xvfb display and session bus)
+set -uo pipefail
+if [ -z "${CHIMORA_TRAY_SESSION:-}" ]; then
+    export CHIMORA_TRAY_SESSION=1
+    exec xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$@"
+fi
+exe="$(realpath "$1")"
+work="$(mktemp -d)"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
+trap cleanup EXIT
+passes=0
+failures=0
+check() {
+    local what="$1"; shift
+    if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+wait_for() {
+    for _ in $(seq 1 200); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+    echo "timed out waiting for '$2' in $1:"; cat "$1"; return 1
+}
+visible() { xdotool search --onlyvisible --name "^Brenwick Chimora$" >/dev/null 2>&1; }
+
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/home/run"
+mkdir -p "$HOME/Documents/Brenwick/chimora" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+printf '{"StartMinimized":true}' >"$HOME/Documents/Brenwick/chimora/settings.json"
+
+trayer --edge top --align right --widthtype request --height 24 --transparent false >/dev/null 2>&1 &
+pids+=("$!")
+sleep 1
+
+"$exe" >"$work/first.log" 2>&1 &
+first=$!; pids+=("$first")
+check "starts" wait_for "$work/first.log" "DBG] On Loaded"
+sleep 1
+check "starts hidden when asked to" bash -c '! xdotool search --onlyvisible --name "^Brenwick Chimora$"'
+
+"$exe" >"$work/second.log" 2>&1
+check "second start exits 0" test $? -eq 0
+check "the window comes back" wait_for "$work/first.log" "DBG] App returned to normal"
+sleep 0.5
+check "the window is on screen" visible
+[ -n "${CHIMORA_SHOTS:-}" ] && import -window root "$CHIMORA_SHOTS/restored.png"
+
+# The tray icon sits at the top right; its menu opens on a right click and ends with "Exit Application".
+xdotool mousemove 1270 12 click 3
+sleep 1
+[ -n "${CHIMORA_SHOTS:-}" ] && import -window root "$CHIMORA_SHOTS/menu.png"
+# Its last entry, "Exit Application", sits 75 px down at this screen size and font.
+xdotool mousemove 1200 75 click 1
+for _ in $(seq 1 100); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$first" 2>/dev/null; then
+    [ -n "${CHIMORA_SHOTS:-}" ] && import -window root "$CHIMORA_SHOTS/exit-failed.png"
+    kill -KILL "$first"
+fi
+wait "$first"
+code=$?
+check "Exit Application ends the program with code 0" test "$code" -eq 0
+[ "$code" -eq 0 ] || { echo "exit code $code:"; tail -40 "$work/first.log"; }
+
+echo "tray: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
