@@ -52,6 +52,12 @@ void UseInterFont()
 std::unique_ptr<QApplication> BuildApp(int& argc, char** argv)
 {
     qInstallMessageHandler(ToolkitMessage);
+    // Without a GPU, OpenGL is emulated on the processor at several times the memory of Qt Quick's own
+    // software renderer, which draws this interface just as well. The user's own choice stands.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && QDir(QStringLiteral("/dev/dri"))
+                                                               .entryList({QStringLiteral("renderD*")}, QDir::System)
+                                                               .isEmpty())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     auto application = std::make_unique<QApplication>(argc, argv);
     application->setApplicationName(QStringLiteral("chimora"));

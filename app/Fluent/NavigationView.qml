@@ -50,15 +50,14 @@ Item {
             spacing: 0
             topPadding: 4
 
+            // The pane's own button: as wide as the closed pane, whether the pane is open or not.
             NavigationViewItem {
-                width: pane.width
+                width: root.compactPaneLength
                 symbol: "Navigation"
                 text: root.isPaneOpen ? qsTr("Close navigation") : qsTr("Open navigation")
                 compact: true
+                ToolTip.visible: false
                 onClicked: root.isPaneOpen = !root.isPaneOpen
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: text
             }
             Column {
                 id: menuColumn
