@@ -26,6 +26,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ $# -gt 0 ] || { echo "usage: $0 [--idle S] [--ready TEXT] [--title TITLE] COMMAND [ARGS...]" >&2; exit 2; }
+export QT_QPA_PLATFORM=xcb
 if [ -z "${DISPLAY:-}" ]; then
     extra=()
     [ -n "$hidden_path" ] && extra=(--hidden-file "$hidden_path" "$hidden_text")

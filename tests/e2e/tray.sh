@@ -8,6 +8,7 @@ if [ -z "${CHIMORA_TRAY_SESSION:-}" ]; then
     exec xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$@"
 fi
 exe="$(realpath "$1")"
+export QT_QPA_PLATFORM=xcb
 work="$(mktemp -d)"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
