@@ -3,6 +3,7 @@
 #include "Log.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -60,6 +61,18 @@ bool IsAppAlreadyRunning()
         if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != self)
             continue;
         if (ExecutableOf(entry.path()).stem().string() == name)
+            return true;
+    }
+    return false;
+}
+
+bool IsProcessRunning(const std::string& name)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
             return true;
     }
     return false;

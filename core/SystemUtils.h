@@ -21,6 +21,8 @@ std::string GetCurrentProcessName();
 std::filesystem::path GetExecutableFolder();
 // True when another process of the same user runs the executable of the same name.
 bool IsAppAlreadyRunning();
+// Whether a process of this name runs, for any user.
+bool IsProcessRunning(const std::string& name);
 // The Windows version (major, minor, build); none on other systems.
 std::optional<OsVersion> GetWindowsVersion();
 

@@ -14,26 +14,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <filesystem>
-#include <fstream>
 
 namespace Chimora {
-namespace {
-
-// Whether a process of that name runs, for any user (GNOME places windows itself).
-bool IsProcessRunning(const std::string& name)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string line;
-        if (std::getline(comm, line) && line == name)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 MainWindow::MainWindow(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent)
 {
@@ -54,7 +36,8 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, QObject* parent) : QObject
     if (settings.Height)
         _window->setHeight(static_cast<int>(*settings.Height));
     UseTwentyFourHourClock = settings.TwentyFourHourClock;
-    if (!IsProcessRunning("gnome-shell")) {
+    // GNOME places new windows itself.
+    if (!SystemUtils::IsProcessRunning("gnome-shell")) {
         if (const auto* screen = _window->screen())
             _window->setPosition(screen->availableGeometry().center() - QPoint(_window->width() / 2, _window->height() / 2));
     }
