@@ -21,7 +21,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <thread>
 
 void qml_register_types_Chimora();
 

@@ -1,7 +1,6 @@
 #include "AppUtils.h"
 
 #include "FileUtils.h"
-#include "JsonReader.h"
 #include "Log.h"
 
 #include <mutex>

@@ -4,12 +4,10 @@
 #include "MainWindowViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSizeF>
 
-#include <atomic>
-#include <memory>
 #include <mutex>
+#include <functional>
 #include <optional>
 
 class QQmlApplicationEngine;
