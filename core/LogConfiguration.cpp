@@ -11,6 +11,7 @@ namespace {
 struct Section {
     std::optional<LogLevel> minimumLevel;
     std::optional<std::vector<std::unique_ptr<LogSink>>> sinks;
+    std::string skipped; // sinks that could not be opened, and why
 };
 
 std::string GetString(simdjson::dom::object object, std::string_view key, std::string_view fallback)
@@ -81,7 +82,12 @@ Section ReadSection(const std::filesystem::path& file, const std::filesystem::pa
             simdjson::dom::object object;
             if (spec.get(object))
                 throw JsonReadError("each sink must be an object.");
-            section.sinks->push_back(MakeSink(object, logFolder));
+            // A log folder that cannot be made costs that sink only, not the whole configuration.
+            try {
+                section.sinks->push_back(MakeSink(object, logFolder));
+            } catch (const std::filesystem::filesystem_error& e) {
+                section.skipped += std::string(section.skipped.empty() ? "" : "; ") + "a sink was skipped: " + e.what();
+            }
         }
     }
     return section;
@@ -111,13 +117,17 @@ std::shared_ptr<Logger> Build(const std::filesystem::path& folder, std::string_v
             Section overrides = ReadSection(environmentFile, logFolder);
             if (overrides.minimumLevel)
                 base.minimumLevel = overrides.minimumLevel;
-            if (overrides.sinks)
+            if (overrides.sinks) {
                 base.sinks = std::move(overrides.sinks);
+                base.skipped = std::move(overrides.skipped);
+            }
         }
     } catch (const std::exception& e) {
         problem = environmentFile.string() + " was skipped: " + e.what();
     }
 
+    if (!base.skipped.empty())
+        problem += (problem.empty() ? "" : "; ") + base.skipped;
     if (!base.sinks)
         base.sinks.emplace();
     return std::make_shared<Logger>(base.minimumLevel.value_or(LogLevel::Information), std::move(*base.sinks));

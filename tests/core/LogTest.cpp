@@ -117,6 +117,16 @@ TEST_F(LogConfigurationTest, EnvironmentFileOverridesLevelAndSinks)
     EXPECT_NE(written.find(R"("Properties":{"Path":"/s.json","Message":"full"})"), std::string::npos) << written;
 }
 
+TEST_F(LogConfigurationTest, UnwritableLogFolderCostsOnlyTheFileSink)
+{
+    Support::WriteFile(home.Path() / "logs", "a file where the log folder should be");
+    Write("appsettings.json", R"({"Logging":{"MinimumLevel":"Warning","Sinks":[{"Type":"Console"},{"Type":"File","Path":"x/a.log"}]}})");
+    auto logger = Build();
+    ASSERT_NE(logger, nullptr);
+    EXPECT_EQ(logger->MinimumLevel(), LogLevel::Warning);
+    EXPECT_NE(problem.find("a sink was skipped"), std::string::npos) << problem;
+}
+
 TEST_F(LogConfigurationTest, ShippedConfigurationLogsDebugToConsoleAndFile)
 {
     Write("appsettings.json", Support::ReadFile(fs::path(CHIMORA_SOURCE_DIR) / "packaging" / "appsettings.json"));
