@@ -1,31 +1,23 @@
 #include "DesktopUtils.h"
 
+#include "HandlerSlot.h"
 #include "UiThread.h"
-
-#include <memory>
-#include <mutex>
 
 namespace Chimora::DesktopUtils {
 namespace {
-std::mutex PresenterMutex;
-std::shared_ptr<const MessagePresenter> Presenter;
+HandlerSlot<MessagePresenter> Presenter;
 } // namespace
 
 void SetMessagePresenter(MessagePresenter presenter)
 {
-    std::lock_guard lock(PresenterMutex);
-    Presenter = presenter ? std::make_shared<const MessagePresenter>(std::move(presenter)) : nullptr;
+    Presenter.Set(std::move(presenter));
 }
 
 std::shared_future<void> MessageBox(const std::string& title, const std::string& message)
 {
     auto closed = std::make_shared<std::promise<void>>();
     std::shared_future<void> handle = closed->get_future().share();
-    std::shared_ptr<const MessagePresenter> presenter;
-    {
-        std::lock_guard lock(PresenterMutex);
-        presenter = Presenter;
-    }
+    const auto presenter = Presenter.Get();
     if (!presenter) {
         closed->set_value();
         return handle;

@@ -1,27 +1,20 @@
 #include "SoundOutput.h"
 
-#include <memory>
-#include <mutex>
+#include "HandlerSlot.h"
 
 namespace Chimora::SoundOutput {
 namespace {
-std::mutex PlayerMutex;
-std::shared_ptr<const Player> Current;
+HandlerSlot<Player> CurrentPlayer;
 } // namespace
 
 void SetPlayer(Player player)
 {
-    std::lock_guard lock(PlayerMutex);
-    Current = player ? std::make_shared<const Player>(std::move(player)) : nullptr;
+    CurrentPlayer.Set(std::move(player));
 }
 
 bool Play(const std::string& path, int32_t volume)
 {
-    std::shared_ptr<const Player> player;
-    {
-        std::lock_guard lock(PlayerMutex);
-        player = Current;
-    }
+    const auto player = CurrentPlayer.Get();
     return player && (*player)(path, volume);
 }
 
