@@ -144,12 +144,8 @@ void MainWindow::OnWindowStateChanged(Qt::WindowState state)
         if (FileUtils::ReadSettings().HideWhenMinimized)
             _window->hide();
     } else if (state == Qt::WindowNoState) {
-        // show() sets the normal state again, which lands here once more before the window is visible.
-        if (!_window->isVisible() && !_showing) {
-            _showing = true;
+        if (!_window->isVisible())
             _window->show();
-            _showing = false;
-        }
         Log::Debug("App returned to normal");
         QTimer::singleShot(50, this, [this] {
             _window->requestActivate();

@@ -43,7 +43,6 @@ private:
     void WriteSizeInBackground();
 
     QQuickWindow* _window = nullptr;
-    bool _showing = false;
     Qt::WindowState _lastState = Qt::WindowNoState;
     MainWindowViewModel* _viewModel = nullptr;
 
