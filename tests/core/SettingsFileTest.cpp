@@ -21,11 +21,7 @@ protected:
     void Store(const std::string& text) { Support::WriteFile(File(), text); }
     std::vector<fs::path> SetAsideCopies() const
     {
-        std::vector<fs::path> copies;
-        for (const auto& entry : fs::directory_iterator(home.AppFolder()))
-            if (entry.path().filename().string().rfind("settings.json.unreadable-", 0) == 0)
-                copies.push_back(entry.path());
-        return copies;
+        return Support::FilesStartingWith(home.AppFolder(), "settings.json.unreadable-");
     }
 
     Support::TempHome home;

@@ -102,6 +102,15 @@ size_t CapturedLog::CountContaining(const std::string& part) const
     return std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
 }
 
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            files.push_back(entry.path());
+    return files;
+}
+
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -51,6 +51,8 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// The files in folder whose names begin with prefix.
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
 } // namespace Chimora::Support
