@@ -28,3 +28,12 @@ add_test(NAME desktop_metainfo_valid
                  ${PROJECT_SOURCE_DIR}/packaging/com.brenwick.chimora.metainfo.xml)
 add_test(NAME desktop_install_layout
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/install-layout.sh ${PROJECT_BINARY_DIR})
+
+# The .deb built from this build folder, judged by lintian; it installs the build as the layout check does,
+# and both write the build folder's install manifest.
+add_test(NAME desktop_package_lint
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/package-lint.sh ${PROJECT_BINARY_DIR})
+set_tests_properties(desktop_install_layout desktop_package_lint PROPERTIES RESOURCE_LOCK install_manifest)
+# The package installer asks dpkg once and treats a package apt is still busy with as installed.
+add_test(NAME desktop_install_deps
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/install-deps.sh ${PROJECT_SOURCE_DIR}/scripts/install-deps)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks that a desktop finds the program there: the launcher entry
 # names a program and an icon that were installed, the icon exists in every hicolor size at that size, and the
-# installed entry and description still validate.
+# installed entry and description still validate. The install manifest names every file and link installed, so
+# whatever is built from it (a package, an uninstall) leaves nothing out.
 set -euo pipefail
 build="$1"
 root="$(mktemp -d)"
@@ -28,4 +29,9 @@ report="$(desktop-file-validate "$entry")"
 [ -z "$report" ] || fail "installed entry: $report"
 appstreamcli validate --no-net "$share/metainfo/com.brenwick.chimora.metainfo.xml" >/dev/null \
     || fail "installed metainfo does not validate"
+
+installed="$(cd "$root" && find . ! -type d | sed 's|^\.||' | sort)"
+listed="$(sed "s|^$root||" "$build/install_manifest.txt" | sort)"
+unlisted="$(comm -23 <(echo "$installed") <(echo "$listed"))"
+[ -z "$unlisted" ] || fail "installed but not in the install manifest: $unlisted"
 echo "install layout: ok"
