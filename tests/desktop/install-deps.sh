@@ -58,7 +58,9 @@ for case in "${cases[@]}"; do
   PATH="$work/bin:$PATH" "$script" >/dev/null 2>&1 || fail "$name: install-deps failed"
   calls="$(wc -l <"$work/log.dpkg")"
   [ "$calls" -eq 1 ] || fail "$name: dpkg-query was called $calls times"
-  installed="$(sed -n 's/.* install -y .*--no-install-recommends //p' "$work/log.apt" 2>/dev/null || true)"
+  # The names after "install", options left out.
+  installed="$(sed -n 's/^\(.* \)\?install \(.*\)/\2/p' "$work/log.apt" 2>/dev/null | tr ' ' '\n' | grep -v '^-' |
+    paste -sd ' ' || true)"
   [ "$installed" = "$want" ] || fail "$name: installed '$installed', expected '$want'"
   if [ -n "$want" ]; then
     grep -q 'DPkg::Lock::Timeout=' "$work/log.apt" || fail "$name: apt does not wait for a busy lock"
