@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     size_t decoded = 0;
     size_t faults = 0;
     auto slowest = std::chrono::steady_clock::duration::zero();
+    std::string slowestName;
     size_t largest = 0;
     for (const auto& sample : samples) {
         const fs::path path = folder / (sample.name + sample.extension);
@@ -71,7 +72,10 @@ int main(int argc, char** argv)
         } catch (const std::runtime_error&) {
         }
         const auto took = std::chrono::steady_clock::now() - start;
-        slowest = std::max(slowest, took);
+        if (took > slowest) {
+            slowest = took;
+            slowestName = sample.name;
+        }
         largest = std::max(largest, Largest.load());
         if (took > TimeLimit || (hooked && Largest > AllocationCeiling)) {
             ++faults;
@@ -81,8 +85,10 @@ int main(int argc, char** argv)
         }
         fs::remove(path);
     }
-    std::printf("%zu damaged sound files: %zu decoded, %zu refused; slowest call %.3f s, largest allocation %s\n",
+    std::printf("%zu damaged sound files: %zu decoded, %zu refused; slowest call %.3f s (%s), largest allocation "
+                "%s\n",
                 samples.size(), decoded, samples.size() - decoded, std::chrono::duration<double>(slowest).count(),
+                slowestName.c_str(),
                 hooked ? (std::to_string(largest) + " bytes").c_str() : "not measured (no sanitizer)");
     if (faults == 0)
         fs::remove_all(folder);
