@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     size_t largest = 0;
     for (const auto& sample : samples) {
         const fs::path path = folder / (sample.name + sample.extension);
-        std::ofstream(path, std::ios::binary).write(sample.bytes.data(), static_cast<std::streamsize>(sample.bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(sample.bytes.data(), static_cast<std::streamsize>(sample.bytes.size()));
         Largest = 0;
         const auto start = std::chrono::steady_clock::now();
         try {

@@ -50,7 +50,7 @@ std::optional<size_t> LargestAllocationDecoding(const fs::path& path, std::optio
 constexpr size_t AllocationCeiling = size_t{64} << 20;
 
 class DamagedSoundTest : public testing::Test {
-protected:
+  protected:
     Support::TempHome home;
     AudioTest::LogCapture log;
 };

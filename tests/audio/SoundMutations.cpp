@@ -44,7 +44,8 @@ void WriteTone(const fs::path& path, const Format& format)
         throw std::runtime_error("cannot write " + path.string() + ": " + sf_strerror(nullptr));
     std::vector<float> samples(static_cast<size_t>(format.rate / 10 * format.channels));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / format.rate));
+        samples[i] =
+            static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / format.rate));
     sf_write_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(file);
 }
@@ -122,9 +123,9 @@ std::vector<fs::path> WriteValidSounds(const fs::path& folder)
         WriteTone(files.back(), format);
     }
     // Format 0, one track: A4 on and, 96 ticks later, off; end of track.
-    static const unsigned char Midi[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6,    0,    0,  0, 1,    0,    96,   'M', 'T',
-                                         'r', 'k', 0,   0,   0, 12, 0x00, 0x90, 69, 100, 0x60, 0x80, 69,  0,   0x00, 0xFF,
-                                         0x2F, 0x00};
+    static const unsigned char Midi[] = {'M', 'T', 'h',  'd',  0,   0,   0,    6,    0,    0,   0,    1,
+                                         0,   96,  'M',  'T',  'r', 'k', 0,    0,    0,    12,  0x00, 0x90,
+                                         69,  100, 0x60, 0x80, 69,  0,   0x00, 0xFF, 0x2F, 0x00};
     files.push_back(folder / "piano.midi");
     std::ofstream(files.back(), std::ios::binary).write(reinterpret_cast<const char*>(Midi), sizeof Midi);
     return files;
@@ -161,7 +162,8 @@ std::string WavClaimingFourGiB()
 {
     std::string bytes("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0", 44);
     for (size_t i = 0; bytes.size() < 13 * 1024; ++i) {
-        const auto sample = static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / 8000));
+        const auto sample =
+            static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / 8000));
         bytes += static_cast<char>(sample & 0xFF);
         bytes += static_cast<char>((sample >> 8) & 0xFF);
     }
