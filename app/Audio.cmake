@@ -9,6 +9,7 @@ add_library(chimora_audio STATIC
     Audio/MidiFileReader.cpp
     Audio/PlaybackWorker.cpp
     Audio/SndFileReader.cpp
+    Audio/SoundDecoder.cpp
     Models/SoundItem.cpp
     Utils/AudioUtils.cpp
     Utils/SoundLibrary.cpp

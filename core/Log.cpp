@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <shared_mutex>
 #include <typeinfo>
@@ -35,6 +37,19 @@ std::string DescribeException(const std::exception& e)
     return std::string(status == 0 && name ? name.get() : mangled) + ": " + e.what();
 }
 
+void WriteTo(const Logger& logger, LogLevel level, const std::exception* exception, std::string_view messageTemplate,
+             LogProperties properties)
+{
+    LogEvent event;
+    event.timestamp = std::chrono::system_clock::now();
+    event.level = level;
+    event.messageTemplate = &CachedTemplate(messageTemplate);
+    event.properties = std::move(properties);
+    if (exception)
+        event.exception = DescribeException(*exception);
+    logger.Write(event);
+}
+
 } // namespace
 
 std::optional<LogLevel> ParseLogLevel(std::string_view name)
@@ -56,9 +71,12 @@ std::string_view LogLevelName(LogLevel level)
     return Names[static_cast<int>(level)];
 }
 
-Logger::Logger(LogLevel minimumLevel, std::vector<std::unique_ptr<LogSink>> sinks)
-    : _minimumLevel(minimumLevel), _sinks(std::move(sinks))
+Logger::Logger(LogLevel minimumLevel, std::vector<std::unique_ptr<LogSink>> sinks,
+               std::chrono::steady_clock::duration retryAfter)
+    : _minimumLevel(minimumLevel), _retryAfter(retryAfter), _sinks(sinks.size())
 {
+    for (size_t i = 0; i < sinks.size(); ++i)
+        _sinks[i].sink = std::move(sinks[i]);
 }
 
 Logger::~Logger()
@@ -66,19 +84,44 @@ Logger::~Logger()
     Flush();
 }
 
-void Logger::Write(LogEvent& event) const
+template <class Action>
+void Logger::Use(const SinkState& state, size_t index, bool emits, Action&& action) const noexcept
+{
+    using Clock = std::chrono::steady_clock;
+    const auto retryAt = state.retryAt.load(std::memory_order_relaxed);
+    if (retryAt != 0 && Clock::now().time_since_epoch().count() < retryAt)
+        return;
+    try {
+        action(*state.sink);
+        // Back after a failure: say so, so the gap in that output is explained. Only a line that got through
+        // counts; a flush with nothing to write succeeds even on a full disk.
+        if (emits && retryAt != 0 && state.retryAt.exchange(0) != 0)
+            std::fprintf(stderr, "chimora: log sink %zu works again\n", index + 1);
+        return;
+    } catch (const std::exception& e) {
+        const auto next = std::max<Clock::rep>(1, (Clock::now() + _retryAfter).time_since_epoch().count());
+        if (state.retryAt.exchange(next) == 0)
+            std::fprintf(stderr, "chimora: log sink %zu failed and is left out for now: %s\n", index + 1, e.what());
+    } catch (...) {
+        const auto next = std::max<Clock::rep>(1, (Clock::now() + _retryAfter).time_since_epoch().count());
+        if (state.retryAt.exchange(next) == 0)
+            std::fprintf(stderr, "chimora: log sink %zu failed and is left out for now\n", index + 1);
+    }
+}
+
+void Logger::Write(LogEvent& event) const noexcept
 {
     if (event.level < _minimumLevel)
         return;
-    for (const auto& sink : _sinks)
-        if (event.level >= sink->minimumLevel)
-            sink->Emit(event);
+    for (size_t i = 0; i < _sinks.size(); ++i)
+        if (event.level >= _sinks[i].sink->minimumLevel)
+            Use(_sinks[i], i, true, [&](LogSink& sink) { sink.Emit(event); });
 }
 
-void Logger::Flush() const
+void Logger::Flush() const noexcept
 {
-    for (const auto& sink : _sinks)
-        sink->Flush();
+    for (size_t i = 0; i < _sinks.size(); ++i)
+        Use(_sinks[i], i, false, [](LogSink& sink) { sink.Flush(); });
 }
 
 namespace Log {
@@ -106,14 +149,11 @@ void Write(LogLevel level, const std::exception* exception, std::string_view mes
     const auto logger = Current();
     if (!logger)
         return;
-    LogEvent event;
-    event.timestamp = std::chrono::system_clock::now();
-    event.level = level;
-    event.messageTemplate = &CachedTemplate(messageTemplate);
-    event.properties = std::move(properties);
-    if (exception)
-        event.exception = DescribeException(*exception);
-    logger->Write(event);
+    try {
+        WriteTo(*logger, level, exception, messageTemplate, std::move(properties));
+    } catch (...) {
+        // Only putting the event together can throw (no memory); the sinks never do.
+    }
 }
 
 namespace Detail {

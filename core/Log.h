@@ -4,6 +4,7 @@
 #include "LogSinks.h"
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -11,18 +12,32 @@
 
 namespace Chimora {
 
+// Hands each event to its sinks and never throws: a sink that fails (a full disk) is reported once on
+// stderr and left out until retryAfter has passed, while the other sinks go on. Safe from any thread.
 class Logger {
 public:
-    Logger(LogLevel minimumLevel, std::vector<std::unique_ptr<LogSink>> sinks);
+    static constexpr std::chrono::seconds DefaultRetryAfter{30};
+
+    Logger(LogLevel minimumLevel, std::vector<std::unique_ptr<LogSink>> sinks,
+           std::chrono::steady_clock::duration retryAfter = DefaultRetryAfter);
     ~Logger();
 
     LogLevel MinimumLevel() const { return _minimumLevel; }
-    void Write(LogEvent& event) const;
-    void Flush() const;
+    void Write(LogEvent& event) const noexcept;
+    void Flush() const noexcept;
 
 private:
+    struct SinkState {
+        std::unique_ptr<LogSink> sink;
+        // steady_clock ticks before which the sink is not tried again; 0 while it works.
+        mutable std::atomic<std::chrono::steady_clock::rep> retryAt{0};
+    };
+    template <class Action>
+    void Use(const SinkState& state, size_t index, bool emits, Action&& action) const noexcept;
+
     LogLevel _minimumLevel;
-    std::vector<std::unique_ptr<LogSink>> _sinks;
+    std::chrono::steady_clock::duration _retryAfter;
+    std::vector<SinkState> _sinks;
 };
 
 // The process-wide logger. Every part of the program logs through these calls:
@@ -44,8 +59,13 @@ LogProperties Bind(std::string_view messageTemplate, const Args&... args);
 template <class... Args>
 void Write(LogLevel level, const std::exception* exception, std::string_view messageTemplate, const Args&... args)
 {
-    if (IsEnabled(level))
+    if (!IsEnabled(level))
+        return;
+    // Logging never ends the caller: a line that cannot even be put together (no memory) is lost.
+    try {
         Write(level, exception, messageTemplate, Detail::Bind(messageTemplate, args...));
+    } catch (...) {
+    }
 }
 
 template <class... Args>

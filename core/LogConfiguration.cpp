@@ -3,6 +3,7 @@
 #include "FileUtils.h"
 #include "JsonReader.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Chimora::LogConfiguration {
@@ -33,6 +34,26 @@ LogLevel GetLevel(simdjson::dom::object object, std::string_view key, LogLevel f
     return *level;
 }
 
+// A sink writes inside the log folder only: the configuration sits beside the executable, and a path that
+// leaves the folder would let it write over any file the user can write.
+std::filesystem::path ConfinedPath(const std::string& text)
+{
+    const std::filesystem::path path(text);
+    bool confined = !text.empty() && path.is_relative() && path.has_filename();
+    for (const auto& part : path)
+        confined = confined && part != "..";
+    if (!confined)
+        throw JsonReadError("'Path' must name a file inside the log folder, not '" + text + "'.");
+    return path;
+}
+
+bool IsEnvironmentName(std::string_view name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
 std::unique_ptr<LogSink> MakeSink(simdjson::dom::object spec, const std::filesystem::path& logFolder)
 {
     const std::string type = GetString(spec, "Type", "");
@@ -41,7 +62,7 @@ std::unique_ptr<LogSink> MakeSink(simdjson::dom::object spec, const std::filesys
         sink = std::make_unique<TextSink>(MakeConsoleTarget(),
                                           GetString(spec, "OutputTemplate", OutputTemplate::Default));
     } else if (type == "File" || type == "JsonFile") {
-        const std::filesystem::path file = logFolder / GetString(spec, "Path", type == "File" ? "chimora.log" : "chimora.jsonl");
+        const std::filesystem::path file = logFolder / ConfinedPath(GetString(spec, "Path", type == "File" ? "chimora.log" : "chimora.jsonl"));
         int64_t retained = 31;
         simdjson::dom::element value;
         if (!spec["RetainedFileCountLimit"].get(value))
@@ -113,7 +134,11 @@ std::shared_ptr<Logger> Build(const std::filesystem::path& folder, std::string_v
 
     const auto environmentFile = folder / ("appsettings." + std::string(environment) + ".json");
     try {
-        if (std::filesystem::exists(environmentFile)) {
+        // The name becomes part of a file name: anything but a plain word could name another file.
+        if (!IsEnvironmentName(environment)) {
+            problem = "the environment name may hold only letters, digits, '-' and '_'; "
+                      "its appsettings file was skipped";
+        } else if (std::filesystem::exists(environmentFile)) {
             Section overrides = ReadSection(environmentFile, logFolder);
             if (overrides.minimumLevel)
                 base.minimumLevel = overrides.minimumLevel;

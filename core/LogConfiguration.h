@@ -10,7 +10,9 @@
 namespace Chimora::LogConfiguration {
 
 // Builds the logger from "appsettings.json" in folder and, when present, "appsettings.<environment>.json",
-// whose "MinimumLevel" and "Sinks" replace the first file's. Relative file paths are taken under logFolder.
+// whose "MinimumLevel" and "Sinks" replace the first file's. File paths are taken under logFolder and must
+// stay inside it (relative, no ".."); environment may hold only ASCII letters, digits, '-' and '_', or its
+// file is skipped.
 // On failure returns null and says why in problem; a broken environment file is skipped the same way.
 //
 //   {"Logging":{"MinimumLevel":"Debug","Sinks":[

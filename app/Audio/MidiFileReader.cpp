@@ -5,6 +5,8 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -114,11 +116,10 @@ bool MidiFileReader::open(sf::InputStream& stream, Info& info)
     // Rendered as floats: the level is set once the whole piece is known (and FluidSynth's own 16-bit output
     // is dithered, so even its silence is noise).
     constexpr size_t BlockSamples = size_t{BlockFrames} * Channels;
-    std::vector<float> rendered;
+    // In blocks rather than one vector: a long piece would otherwise need one allocation of twice its size.
+    std::deque<std::array<float, BlockSamples>> rendered;
     auto renderBlock = [&] {
-        const size_t at = rendered.size();
-        rendered.resize(at + BlockSamples);
-        float* block = rendered.data() + at;
+        float* block = rendered.emplace_back().data();
         fluid_synth_write_float(synth.get(), BlockFrames, block, 0, Channels, block, 1, Channels);
         float peak = 0;
         for (const float* sample = block; sample != block + BlockSamples; ++sample)
@@ -132,7 +133,7 @@ bool MidiFileReader::open(sf::InputStream& stream, Info& info)
                fluid_player_get_current_tick(player.get()) < fluid_player_get_total_ticks(player.get());
     };
     float peak = renderBlock();
-    while (eventsLeft() && rendered.size() < MaxSamples)
+    while (eventsLeft() && rendered.size() * BlockSamples < MaxSamples)
         peak = std::max(peak, renderBlock());
     if (peak < SilenceLevel) {
         sf::err() << "Failed to read MIDI file (it plays no notes)" << std::endl;
@@ -150,10 +151,12 @@ bool MidiFileReader::open(sf::InputStream& stream, Info& info)
     // a single instrument would sound far quieter than any recorded alert. Bring the peak to that of a
     // normalised recording.
     const float scale = TargetPeak / peak * 32767.0f;
-    _samples.resize(rendered.size());
-    std::transform(rendered.begin(), rendered.end(), _samples.begin(), [scale](float sample) {
-        return static_cast<sf::Int16>(std::lrint(std::clamp(sample * scale, -32768.0f, 32767.0f)));
-    });
+    _samples.resize(rendered.size() * BlockSamples);
+    auto out = _samples.begin();
+    for (const auto& block : rendered)
+        out = std::transform(block.begin(), block.end(), out, [scale](float sample) {
+            return static_cast<sf::Int16>(std::lrint(std::clamp(sample * scale, -32768.0f, 32767.0f)));
+        });
 
     info.sampleCount = _samples.size();
     info.channelCount = Channels;

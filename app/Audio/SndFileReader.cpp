@@ -50,24 +50,6 @@ SNDFILE* OpenStream(sf::InputStream& stream, SF_INFO& info)
     return sf_open_virtual(&StreamIo, SFM_READ, &info, &stream);
 }
 
-bool SfmlDecodesItself(int format)
-{
-    const int container = format & SF_FORMAT_TYPEMASK;
-    const int encoding = format & SF_FORMAT_SUBMASK;
-    switch (container) {
-    case SF_FORMAT_WAV:
-    case SF_FORMAT_WAVEX:
-        return encoding == SF_FORMAT_PCM_U8 || encoding == SF_FORMAT_PCM_16 || encoding == SF_FORMAT_PCM_24 ||
-               encoding == SF_FORMAT_PCM_32;
-    case SF_FORMAT_FLAC:
-        return true;
-    case SF_FORMAT_OGG:
-        return encoding == SF_FORMAT_VORBIS;
-    default:
-        return false;
-    }
-}
-
 sf::Int16 ToInt16(float sample)
 {
     return static_cast<sf::Int16>(std::lrint(std::clamp(sample * 32767.0f, -32768.0f, 32767.0f)));
@@ -81,9 +63,8 @@ bool SndFileReader::check(sf::InputStream& stream)
     SNDFILE* file = OpenStream(stream, info);
     if (!file)
         return false;
-    const bool ours = !SfmlDecodesItself(info.format);
     sf_close(file);
-    return ours;
+    return true;
 }
 
 SndFileReader::~SndFileReader()
@@ -136,11 +117,9 @@ sf::Uint64 SndFileReader::read(sf::Int16* samples, sf::Uint64 maxCount)
         std::transform(_block.begin(), _block.begin() + static_cast<std::ptrdiff_t>(count), samples + done, ToInt16);
         done += count;
     }
-    // Compressed formats may decode a little short of the length their header promised; SFML needs every
-    // sample it was promised, so the rest is silence.
-    std::fill(samples + done, samples + wanted, sf::Int16{0});
-    _position += wanted;
-    return wanted;
+    // A file may hold less than its header promised: what was read is all there is.
+    _position += done;
+    return done;
 }
 
 } // namespace Chimora

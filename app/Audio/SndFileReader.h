@@ -8,9 +8,9 @@
 
 namespace Chimora {
 
-// Decodes, through libsndfile, the files SFML 2.5 cannot: MP3, WAV of 32- or 64-bit floats, Opus (also in
-// .oga files) and the other containers libsndfile knows. Files SFML decodes itself (integer WAV, FLAC, Ogg
-// Vorbis) are left to SFML's own readers, so registering this reader changes nothing for them.
+// Decodes, through libsndfile, every container it knows: WAV, AIFF, FLAC, Ogg Vorbis, Opus (also in .oga
+// files), MP3 and more. libsndfile checks a header against the file's real size before it trusts it, which
+// SFML's own readers do not. read() returns fewer samples than asked when the file ends early.
 class SndFileReader final : public sf::SoundFileReader {
 public:
     static bool check(sf::InputStream& stream);

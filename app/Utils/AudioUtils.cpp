@@ -2,11 +2,8 @@
 
 #include "LibraryMessages.h"
 #include "Log.h"
-#include "MidiFileReader.h"
 #include "PlaybackWorker.h"
-#include "SndFileReader.h"
-
-#include <SFML/Audio/SoundFileFactory.hpp>
+#include "SoundDecoder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,8 +34,6 @@ void RegisterDecoders()
     static std::once_flag once;
     std::call_once(once, [] {
         LibraryMessages::Install();
-        sf::SoundFileFactory::registerReader<SndFileReader>();
-        sf::SoundFileFactory::registerReader<MidiFileReader>();
     });
 }
 
@@ -52,8 +47,14 @@ bool PlayAudio(const std::string& path, int32_t volume)
         RegisterDecoders();
         LibraryMessages::Clear();
         auto playback = std::make_unique<Playback>();
-        if (!playback->Buffer.loadFromFile(path))
-            throw Failure("The file cannot be decoded", LibraryMessages::FirstLine());
+        {
+            // SFML's own file readers are never asked: they trust a header's sizes (a WAV without its format
+            // chunk divides by zero in them, one that claims 4 GiB is allocated in full).
+            const DecodedSound sound = SoundDecoder::Decode(path);
+            if (!playback->Buffer.loadFromSamples(sound.samples.data(), sound.samples.size(), sound.channels,
+                                                  sound.sampleRate))
+                throw Failure("The file cannot be decoded", LibraryMessages::FirstLine());
+        }
         playback->Sound.setBuffer(playback->Buffer);
         playback->Sound.setVolume(static_cast<float>(std::clamp(volume, 0, 100)));
         playback->Sound.play();

@@ -5,12 +5,12 @@
 #include <string>
 
 // Plays one sound file at a volume and returns at once; the sound goes on playing on its own, and calls
-// may overlap. Decoding and output are SFML's audio module (OpenAL).
+// may overlap. Output is SFML's audio module (OpenAL); files longer than ten minutes are refused.
 namespace Chimora::AudioUtils {
 
-// Teaches SFML the formats it lacks: MP3, float WAV and Opus (libsndfile) and MIDI (FluidSynth). Idempotent
-// and thread-safe; PlayAudio calls it, and the program calls it at start-up so that it happens before
-// anything else loads a sound through SFML (SFML asks its readers in the order they were registered).
+// Routes the audio libraries' messages to the failure that PlayAudio logs. Idempotent and thread-safe;
+// PlayAudio calls it, and the program calls it at start-up. Files are decoded by libsndfile (WAV, AIFF,
+// FLAC, Ogg, MP3, Opus) and FluidSynth (MIDI), never by SFML's own readers; SFML only plays.
 void RegisterDecoders();
 
 // Loads the file on the calling thread, starts it at volume (0 silent to 100 full, a linear gain) and hands

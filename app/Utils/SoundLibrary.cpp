@@ -15,6 +15,8 @@
 #include <set>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace Chimora::AppUtils {
@@ -81,6 +83,34 @@ void SortForTheEditor(std::vector<SoundItem>& sounds)
     sounds = std::move(sorted);
 }
 
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator<(const FolderId& other) const
+    {
+        return device != other.device ? device < other.device : inode < other.inode;
+    }
+};
+
+// Walks folder depth first, in the order the file system lists each folder, following linked folders but
+// entering each folder once: a link back up the tree, or two links to one folder, would list it again.
+template <class Visit>
+void WalkFiles(const fs::path& folder, std::set<FolderId>& entered, Visit& visit)
+{
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !entered.insert({info.st_dev, info.st_ino}).second)
+        return;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        // Through links; a dangling link or one that loops on itself is neither, and is passed over.
+        std::error_code error;
+        const auto status = fs::status(entry.path(), error);
+        if (fs::is_regular_file(status))
+            visit(entry.path());
+        else if (fs::is_directory(status))
+            WalkFiles(entry.path(), entered, visit);
+    }
+}
+
 } // namespace
 
 std::string GetUserSoundsPath()
@@ -95,15 +125,19 @@ std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bo
     // One walk, sorted into the pattern groups as it goes: the same list as one walk per pattern, since the
     // file system lists a folder in the same order each time.
     std::array<std::vector<std::string>, SoundExtensions.size()> groups;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
-        const std::string name = entry.path().filename().string();
+    auto sort = [&](const fs::path& file) {
+        const std::string name = file.filename().string();
         for (size_t i = 0; i < SoundExtensions.size(); ++i) {
             if (EndsWithIgnoringCase(name, SoundExtensions[i]))
-                groups[i].push_back(entry.path().string());
+                groups[i].push_back(file.string());
         }
-    }
+    };
+    std::set<FolderId> entered;
+    // The top folder must be there; the walk below skips only what a link inside it points nowhere.
+    if (!fs::is_directory(folder))
+        throw fs::filesystem_error("cannot list the sound folder", fs::path(folder),
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
+    WalkFiles(folder, entered, sort);
 
     const std::string prefix = WithoutTrailingSeparators(folder) + Separator;
     std::vector<SoundItem> sounds;
@@ -141,8 +175,14 @@ std::vector<SoundItem> ReadSystemSounds()
 #ifdef _WIN32
     return LoadWindowsSystemSounds();
 #else
+    // The user's own data folder first, as the base directory rules rank it: sound themes installed for
+    // this user alone live there.
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const char* homeFolder = std::getenv("HOME");
+    std::string dataHome = home && *home ? home : homeFolder && *homeFolder ? std::string(homeFolder) + "/.local/share" : "";
     const char* variable = std::getenv("XDG_DATA_DIRS");
-    const std::string dataDirs = variable && *variable ? variable : "/usr/local/share:/usr/share";
+    const std::string dataDirs =
+        dataHome + ":" + (variable && *variable ? variable : "/usr/local/share:/usr/share");
 
     std::vector<SoundItem> sounds;
     std::set<fs::path> seen;

@@ -14,7 +14,7 @@ std::string GetUserSoundsPath();
 
 // Every file under folder and its subfolders named *.wav, *.oga, *.mp3, *.flac or *.midi (letter case
 // ignored), grouped by pattern in that order. A folder or subfolder that cannot be listed throws
-// std::filesystem::filesystem_error; linked folders are not followed.
+// std::filesystem::filesystem_error. Linked folders are followed, each folder entered once.
 std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bool isSystemSound);
 
 #ifdef _WIN32
@@ -22,8 +22,8 @@ std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bo
 std::vector<SoundItem> LoadWindowsSystemSounds();
 #endif
 
-// On Windows the Windows sound folders; elsewhere the sounds/ folder of every $XDG_DATA_DIRS entry that has
-// one (the desktop's sound themes live in /usr/share/sounds).
+// On Windows the Windows sound folders; elsewhere the sounds/ folder of $XDG_DATA_HOME (~/.local/share) and
+// of every $XDG_DATA_DIRS entry that has one (the desktop's sound themes live in /usr/share/sounds).
 std::vector<SoundItem> ReadSystemSounds();
 
 // User sounds first, then system sounds, each group by Name in the user's collation (apple, Banana, cherry).

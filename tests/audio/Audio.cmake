@@ -3,11 +3,13 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(AUDIO_TEST_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
-add_library(chimora_audio_test_support STATIC audio/AudioTestSupport.cpp)
-target_include_directories(chimora_audio_test_support PUBLIC audio)
+add_library(chimora_audio_test_support STATIC audio/AudioTestSupport.cpp audio/SoundMutations.cpp)
+# The decoder is tested on its own too, without a device.
+target_include_directories(chimora_audio_test_support PUBLIC audio ${PROJECT_SOURCE_DIR}/app/Audio)
 target_link_libraries(chimora_audio_test_support PUBLIC chimora_test_support chimora_audio PkgConfig::AUDIO_TEST_SNDFILE)
 
 chimora_test(audio_tests
+    audio/DamagedSoundTest.cpp
     audio/PlayAudioTest.cpp
     audio/SoundLibraryTest.cpp
 )
@@ -15,3 +17,6 @@ target_link_libraries(audio_tests PRIVATE chimora_audio_test_support)
 
 chimora_test(audio_no_device_tests audio/NoAudioDeviceTest.cpp)
 target_link_libraries(audio_no_device_tests PRIVATE chimora_audio_test_support)
+# Damaged Ogg files make libsndfile leave a little of libvorbis's memory behind (tests/lsan.supp).
+set_tests_properties(audio_tests PROPERTIES ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp:print_suppressions=0")

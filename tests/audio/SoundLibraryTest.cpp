@@ -126,6 +126,37 @@ TEST_F(SoundLibraryTest, DataFoldersWithoutSoundsAreSkippedAndEachFolderIsReadOn
     EXPECT_THAT(Names(AppUtils::ReadSystemSounds()), ElementsAre("ding.wav"));
 }
 
+TEST_F(SoundLibraryTest, LinkedFoldersAreWalkedOnceEach)
+{
+    const fs::path pack = home.Path() / "pack";
+    Touch(pack / "gong.wav");
+    Touch(pack / "deep" / "bell.mp3");
+    fs::create_directories(UserFolder());
+    fs::create_directory_symlink(pack, UserFolder() / "linked");
+    // A loop back up the tree and a second way into the same folder.
+    fs::create_directory_symlink(pack, pack / "deep" / "up");
+    fs::create_directory_symlink(pack, UserFolder() / "again");
+    fs::create_symlink(home.Path() / "nowhere", UserFolder() / "dangling.wav");
+    fs::create_symlink(UserFolder() / "self.wav", UserFolder() / "self.wav");
+    Touch(UserFolder() / "own.wav");
+
+    const auto names = Names(AppUtils::LoadSoundFilesFromDirectory(UserFolder().string(), false));
+    ASSERT_EQ(names.size(), 3u) << testing::PrintToString(names);
+    // Whichever link the walk met first names the pack's files.
+    const std::string via = names[2].substr(0, names[2].find('/'));
+    EXPECT_TRUE(via == "linked" || via == "again") << via;
+    EXPECT_THAT(names, UnorderedElementsAre("own.wav", via + "/gong.wav", via + "/deep/bell.mp3"));
+}
+
+TEST_F(SoundLibraryTest, UserDataFolderSoundsAreSystemSounds)
+{
+    Touch(home.Path() / ".local" / "share" / "sounds" / "theme" / "chime.oga");
+    Touch(SystemRoot("first") / "sounds" / "bell.oga");
+    const auto sounds = AppUtils::ReadSystemSounds();
+    EXPECT_THAT(Names(sounds), ElementsAre("theme/chime.oga", "bell.oga"));
+    EXPECT_TRUE(sounds[0].IsSystemSound);
+}
+
 TEST_F(SoundLibraryTest, FolderThatCannotBeListedReachesTheCaller)
 {
     EXPECT_THROW(AppUtils::LoadSoundFilesFromDirectory((home.Path() / "none").string(), false), fs::filesystem_error);

@@ -4,6 +4,9 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/basic_file_sink.h>
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 using namespace Chimora;
@@ -127,6 +130,36 @@ TEST_F(LogConfigurationTest, UnwritableLogFolderCostsOnlyTheFileSink)
     EXPECT_NE(problem.find("a sink was skipped"), std::string::npos) << problem;
 }
 
+TEST_F(LogConfigurationTest, SinkPathsStayInsideTheLogFolder)
+{
+    for (const char* path : {"/tmp/evil.log", "../evil.log", "logs/../../evil.log", "a/..", ""}) {
+        Write("appsettings.json",
+              std::string(R"({"Logging":{"Sinks":[{"Type":"File","Path":")") + path + R"("}]}})");
+        EXPECT_EQ(Build(), nullptr) << path;
+        EXPECT_NE(problem.find("inside the log folder"), std::string::npos) << path << ": " << problem;
+    }
+    EXPECT_FALSE(fs::exists(home.Path() / "evil.log"));
+    Write("appsettings.json", R"({"Logging":{"Sinks":[{"Type":"File","Path":"old/x..y.log"}]}})");
+    EXPECT_NE(Build(), nullptr) << problem;
+}
+
+TEST_F(LogConfigurationTest, EnvironmentNameIsOneWord)
+{
+    Write("appsettings.json", R"({"Logging":{"MinimumLevel":"Debug"}})");
+    Write("appsettings.Dev_2-b.json", R"({"Logging":{"MinimumLevel":"Error"}})");
+    Support::WriteFile(home.Path() / "evil.json", R"({"Logging":{"MinimumLevel":"Fatal"}})");
+    for (const char* name : {"/../../evil", "../evil", "a/b", "Dev 2", "Dev.json", "Caf\xC3\xA9"}) {
+        auto logger = Build(name);
+        ASSERT_NE(logger, nullptr) << name;
+        EXPECT_EQ(logger->MinimumLevel(), LogLevel::Debug) << name;
+        EXPECT_NE(problem.find("only letters, digits"), std::string::npos) << name << ": " << problem;
+    }
+    auto logger = Build("Dev_2-b");
+    ASSERT_NE(logger, nullptr);
+    EXPECT_EQ(logger->MinimumLevel(), LogLevel::Error);
+    EXPECT_TRUE(problem.empty()) << problem;
+}
+
 TEST_F(LogConfigurationTest, ShippedConfigurationLogsDebugToConsoleAndFile)
 {
     Write("appsettings.json", Support::ReadFile(fs::path(CHIMORA_SOURCE_DIR) / "packaging" / "appsettings.json"));
@@ -149,3 +182,85 @@ TEST(Log, FilteredLevelsAndNoLoggerCostNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A sink that throws while broken, as a file sink does on a full disk, and keeps what it was given.
+struct BreakableSink : LogSink {
+    void Emit(const LogEvent& event) override
+    {
+        if (broken)
+            throw std::runtime_error("Failed flush to file x: No space left on device");
+        lines.push_back(RenderMessage(*event.messageTemplate, event.properties, true));
+    }
+    bool broken = true;
+    std::vector<std::string> lines;
+};
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(Logger, FullDiskSinkIsReportedOnceAndTheOtherSinksGoOn)
+{
+    Support::TempHome home;
+    const auto good = home.Path() / "good.log";
+    std::vector<std::unique_ptr<LogSink>> sinks;
+    sinks.push_back(std::make_unique<TextSink>(std::make_shared<spdlog::sinks::basic_file_sink_mt>("/dev/full"),
+                                               "{Message:lj}{NewLine}{Exception}"));
+    sinks.push_back(std::make_unique<TextSink>(std::make_shared<spdlog::sinks::basic_file_sink_mt>(good.string()),
+                                               "{Message:lj}{NewLine}{Exception}"));
+    const MessageTemplate tmpl("Next alert time for {Title}");
+    testing::internal::CaptureStderr();
+    {
+        auto logger = std::make_shared<Logger>(LogLevel::Verbose, std::move(sinks), std::chrono::seconds(0));
+        for (const char* title : {"Tea", "Walk", "Stretch"}) {
+            auto event = MakeEvent(tmpl, {{"Title", std::string(title)}});
+            logger->Write(event);
+        }
+        logger->Flush();
+        // Through the process-wide calls too, and the destructor's flush when the last holder lets go.
+        Log::SetLogger(logger);
+        Log::Error(std::runtime_error("x"), "Next alert time for {Title}", "Water");
+        Log::SetLogger(nullptr);
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(errors, "log sink 1 failed"), 1u) << errors;
+    EXPECT_NE(errors.find("No space left on device"), std::string::npos) << errors;
+    EXPECT_EQ(Support::ReadFile(good),
+              "Next alert time for Tea\nNext alert time for Walk\nNext alert time for Stretch\n"
+              "Next alert time for Water\nstd::runtime_error: x\n");
+}
+
+TEST(Logger, FailedSinkIsTriedAgainOnlyAfterItsBackOff)
+{
+    struct Case {
+        const char* name;
+        std::chrono::seconds retryAfter;
+        std::vector<std::string> afterRepair;
+    };
+    for (const auto& c : {Case{"back-off over", std::chrono::seconds(0), {"second", "third"}},
+                          Case{"back-off running", std::chrono::hours(1), {}}}) {
+        auto sink = std::make_unique<BreakableSink>();
+        auto* breakable = sink.get();
+        std::vector<std::unique_ptr<LogSink>> sinks;
+        sinks.push_back(std::move(sink));
+        Logger logger(LogLevel::Verbose, std::move(sinks), c.retryAfter);
+        const MessageTemplate tmpl("{Text}");
+        testing::internal::CaptureStderr();
+        for (const char* text : {"first", "second", "third"}) {
+            auto event = MakeEvent(tmpl, {{"Text", std::string(text)}});
+            logger.Write(event);
+            breakable->broken = false;
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(breakable->lines, c.afterRepair) << c.name;
+        EXPECT_EQ(Occurrences(errors, "log sink 1 failed"), 1u) << c.name << ": " << errors;
+    }
+}
