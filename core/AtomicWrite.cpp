@@ -14,7 +14,7 @@ void WriteAllTextAtomic(const fs::path& path, std::string_view text)
     TemporaryFile file(path);
     file.Write(text);
     // Keep the permissions of the file being replaced, but never lock its owner out of it.
-    if (struct stat old {}; ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (struct stat old{}; ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         file.SetMode((old.st_mode & 0777) | S_IRUSR | S_IWUSR);
     file.Finish();
     file.RenameTo(path, true);

@@ -114,7 +114,7 @@ std::optional<fs::path> SetAside(const fs::path& path, std::chrono::system_clock
     if (file.Fd() < 0) {
         const int error = errno;
         // A link that leads nowhere readable is replaced by the next save while its target stays untouched.
-        if (struct stat link {}; error == ENOENT || (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)))
+        if (struct stat link{}; error == ENOENT || (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)))
             return std::nullopt;
         throw std::system_error(error, std::generic_category(), "Could not open " + path.string());
     }

@@ -1,5 +1,4 @@
 #include "FileUtils.h"
-#include "SystemUtils.h"
 #include "RestoreService.h"
 #include "TestSupport.h"
 
@@ -201,14 +200,14 @@ TEST(RuntimeFolder, FallsBackToAPrivateFolderOfOurOwnAndRefusesAnyOther)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> runtime; // relative to the home folder
+        std::optional<std::string> runtime; // a folder in the home folder, or unset
         void (*plant)(const fs::path& fallback);
         const char* problem; // none when the private folder is used
     };
     const Case cases[] = {
         {"runtime_dir_unset", std::nullopt, nullptr, nullptr},
         {"runtime_dir_open_to_others", "open", nullptr, nullptr},
-        {"runtime_dir_relative", "relative", nullptr, nullptr},
+        {"runtime_dir_relative", "run", nullptr, nullptr},
         {"existing_private_folder", std::nullopt, [](const fs::path& f) { ::mkdir(f.c_str(), 0700); }, nullptr},
         {"planted_link", std::nullopt,
          [](const fs::path& f) {
@@ -218,7 +217,8 @@ TEST(RuntimeFolder, FallsBackToAPrivateFolderOfOurOwnAndRefusesAnyOther)
          },
          "it is a symbolic link"},
         {"planted_file", std::nullopt, [](const fs::path& f) { Support::WriteFile(f, ""); }, "it is not a folder"},
-        {"folder_open_to_others", std::nullopt, [](const fs::path& f) { ::mkdir(f.c_str(), 0777), ::chmod(f.c_str(), 0777); },
+        {"folder_open_to_others", std::nullopt,
+         [](const fs::path& f) { ::mkdir(f.c_str(), 0777), ::chmod(f.c_str(), 0777); },
          "other users have access to it"},
         {"folder_of_another_user", std::nullopt,
          [](const fs::path& f) { ::mkdir(f.c_str(), 0700), ::chown(f.c_str(), 65534, 65534); },
@@ -234,7 +234,10 @@ TEST(RuntimeFolder, FallsBackToAPrivateFolderOfOurOwnAndRefusesAnyOther)
         fs::create_directories(temp);
         fs::create_directories(home.Path() / "open");
         environment.Set("TMPDIR", temp.string());
-        environment.Set("XDG_RUNTIME_DIR", c.runtime ? std::optional<std::string>(c.runtime == "relative" ? "run" : (home.Path() / *c.runtime).string()) : std::nullopt);
+        std::optional<std::string> runtime = c.runtime;
+        if (runtime && *runtime != "run") // "run" stays relative
+            runtime = (home.Path() / *runtime).string();
+        environment.Set("XDG_RUNTIME_DIR", runtime);
         const fs::path fallback = temp / ("chimora-" + std::to_string(::geteuid()));
         if (c.plant)
             c.plant(fallback);

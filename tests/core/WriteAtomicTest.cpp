@@ -194,8 +194,11 @@ TEST_F(InjectedFault, StaleTemporaryFilesOfAnInterruptedSaveAreRemoved)
     // Put back what a kill before the clean-up would have left.
     for (const auto& path : created)
         Support::WriteFile(path, "half");
-    const std::vector<std::string> kept = {".alerts.json.AbC12", ".notes.txt.AbC123", ".settings.json.Ab_123",
-                                           "alerts.json", "alerts.json.unreadable-20250101-120000",
+    const std::vector<std::string> kept = {".alerts.json.AbC12",
+                                           ".notes.txt.AbC123",
+                                           ".settings.json.Ab_123",
+                                           "alerts.json",
+                                           "alerts.json.unreadable-20250101-120000",
                                            "settings.json"};
     for (const auto& name : kept)
         if (!fs::exists(folder / name))
