@@ -115,7 +115,12 @@ HOME="$bare" XDG_RUNTIME_DIR="$bare/run" "$work/bare/chimora" >"$work/bare.out" 
 pid=$!; pids+=("$pid")
 check "missing configuration is reported on standard error" \
     wait_for "$work/bare.err" "appsettings.json was not found; logging to the console at information level"
-sleep 2
+# Without debug lines nothing tells that the window is up: wait until the program takes SIGTERM itself.
+for _ in $(seq 1 300); do
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$mask" ] && [ $(( 0x$mask & 0x4000 )) -ne 0 ] && break
+    sleep 0.1
+done
 kill -TERM "$pid"; wait "$pid"
 check "runs and exits 0 without a configuration" test $? -eq 0
 check "the report is made once" test "$(count "$work/bare.err" "logging configuration")" -eq 1
