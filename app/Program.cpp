@@ -1,4 +1,5 @@
 #include "App.h"
+#include "AppUtils.h"
 #include "AudioUtils.h"
 #include "AppName.h"
 #include "FileUtils.h"
@@ -74,6 +75,8 @@ int Main(int argc, char** argv)
         Log::SetLogger(nullptr);
         return 0;
     }
+    // Only the one instance may clear what an interrupted save left, and only before anything is saved.
+    AppUtils::RemoveStaleTemporaryFiles();
 
     const auto application = BuildApp(argc, argv);
     AudioUtils::RegisterDecoders();

@@ -1,10 +1,13 @@
 #include "FileUtils.h"
 
+#include "FileSystemCalls.h"
+#include "Log.h"
 #include "SystemUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -32,6 +35,11 @@ fs::path XdgFolder(const char* variable, const fs::path& fallback)
         return value;
     return HomeFolder() / fallback;
 }
+
+struct ClosedOnExit {
+    int fd;
+    ~ClosedOnExit() { ::close(fd); }
+};
 
 [[noreturn]] void ThrowErrno(const std::string& what)
 {
@@ -77,7 +85,72 @@ fs::path GetUserTempFolder()
             (info.st_mode & 077) == 0)
             return runtime;
     }
-    return fs::temp_directory_path();
+    // The shared temporary folder is open to every user, so only a folder of our own inside it will do.
+    const fs::path folder = fs::temp_directory_path() / ("chimora-" + std::to_string(::geteuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        ThrowErrno("Could not create the runtime folder " + folder.string());
+    struct stat info {};
+    std::string problem;
+    if (::lstat(folder.c_str(), &info) != 0)
+        problem = std::string("it cannot be examined: ") + std::strerror(errno);
+    else if (S_ISLNK(info.st_mode))
+        problem = "it is a symbolic link";
+    else if (!S_ISDIR(info.st_mode))
+        problem = "it is not a folder";
+    else if (info.st_uid != ::geteuid())
+        problem = "it belongs to user " + std::to_string(info.st_uid);
+    else if ((info.st_mode & 077) != 0)
+        problem = "other users have access to it";
+    if (!problem.empty()) {
+        Log::Error("Refusing the runtime folder {Folder}: {Problem}", folder, problem);
+        throw std::runtime_error("Refusing the runtime folder " + folder.string() + ": " + problem);
+    }
+    return folder;
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& path, size_t maxSize)
+{
+    const int fd = SystemCalls().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        ThrowErrno("Could not open " + path.string());
+    }
+    const ClosedOnExit closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        ThrowErrno("Could not read " + path.string());
+    if (!S_ISREG(info.st_mode))
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                                path.string() + " is not a regular file");
+    // The size may change while it is read; the limit holds for what is read, not for what fstat said.
+    auto tooLarge = [&] {
+        return std::system_error(std::make_error_code(std::errc::file_too_large),
+                                 path.string() + " is larger than " + std::to_string(maxSize) + " bytes");
+    };
+    if (static_cast<uintmax_t>(info.st_size) > maxSize)
+        throw tooLarge();
+    std::string text(static_cast<size_t>(info.st_size) + 1, '\0');
+    size_t length = 0;
+    for (;;) {
+        if (length == text.size()) {
+            if (length > maxSize)
+                throw tooLarge();
+            text.resize(std::min(maxSize + 1, length * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowErrno("Could not read " + path.string());
+        if (n == 0)
+            break;
+        length += static_cast<size_t>(n);
+    }
+    if (length > maxSize)
+        throw tooLarge();
+    text.resize(length);
+    return text;
 }
 
 std::string ReadAllText(const fs::path& path)
@@ -90,66 +163,6 @@ std::string ReadAllText(const fs::path& path)
     if (file.bad())
         ThrowErrno("Could not read " + path.string());
     return std::move(text).str();
-}
-
-void WriteAllTextAtomic(const fs::path& path, std::string_view text)
-{
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        ThrowErrno("Could not create a temporary file beside " + path.string());
-
-    auto fail = [&](const std::string& what) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = error;
-        ThrowErrno(what);
-    };
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail("Could not write " + path.string());
-        done += static_cast<size_t>(n);
-    }
-    // Keep the permissions of the file being replaced; a new file is readable by others like any document.
-    struct stat old {};
-    const mode_t mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        fail("Could not write " + path.string());
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        ThrowErrno("Could not write " + path.string());
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        errno = error;
-        ThrowErrno("Could not replace " + path.string());
-    }
-    // Make the rename itself durable.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
-fs::path SetAside(const fs::path& path, std::chrono::system_clock::time_point now)
-{
-    const std::time_t raw = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&raw, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path.string() + ".unreadable-" + stamp;
-    fs::path copy = base;
-    for (int n = 2; fs::exists(fs::symlink_status(copy)); ++n)
-        copy = base + "-" + std::to_string(n);
-    fs::copy_file(path, copy, fs::copy_options::none);
-    return copy;
 }
 
 } // namespace Chimora::FileUtils

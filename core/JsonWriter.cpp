@@ -144,8 +144,18 @@ JsonWriter& JsonWriter::Double(double value)
     if (!std::isfinite(value))
         throw std::invalid_argument("A JSON number must be finite.");
     BeforeValue();
+    // -0 reads back as 0 anyway; writing it so keeps one text per value.
+    if (value == 0) {
+        _text += '0';
+        return *this;
+    }
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    // A whole number written out in full beyond 64 bits (2^64 as 18446744073709551616) is one the reader
+    // refuses; the exponent form of the same shortest digits reads back to the same double.
+    constexpr double Int64Limit = 9223372036854775808.0;
+    if (std::fabs(value) >= Int64Limit && std::string_view(buffer, end).find_first_of(".e") == std::string_view::npos)
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
     _text.append(buffer, end);
     return *this;
 }

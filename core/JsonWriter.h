@@ -24,8 +24,8 @@ public:
     JsonWriter& Int(int64_t value);
     JsonWriter& Bool(bool value);
     JsonWriter& Null();
-    // Shortest text that reads back to the same double; throws std::invalid_argument for NaN and infinities,
-    // which JSON cannot hold.
+    // Shortest text that the reader reads back to the same double (0 for -0, an exponent for whole numbers too
+    // large for 64-bit integers); throws std::invalid_argument for NaN and infinities, which JSON cannot hold.
     JsonWriter& Double(double value);
     JsonWriter& Double(const std::optional<double>& value);
     // Inserts already-encoded JSON text as one value.

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,31 +28,40 @@ void RestoreService::StartWatching()
 {
     if (_thread.joinable())
         return;
-    const std::string name = FileUtils::GetRestoreTempFileName();
-    const fs::path folder = FileUtils::GetUserTempFolder();
-    const fs::path path = folder / name;
-
+    int inotify = -1;
     try {
-        if (fs::exists(fs::symlink_status(path)))
-            fs::remove(path);
-    } catch (const std::exception& e) {
-        Log::Error(e, "Error creating existing watch file");
-    }
+        const std::string name = FileUtils::GetRestoreTempFileName();
+        const fs::path folder = FileUtils::GetUserTempFolder();
+        const fs::path path = folder / name;
 
-    try {
-        const int inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        try {
+            if (fs::exists(fs::symlink_status(path)))
+                fs::remove(path);
+        } catch (const std::exception& e) {
+            Log::Error(e, "Error creating existing watch file");
+        }
+
+        inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         if (inotify < 0)
             throw std::system_error(errno, std::generic_category(), "Could not start the file watcher");
-        if (::inotify_add_watch(inotify, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM) < 0) {
-            const int error = errno;
-            ::close(inotify);
-            throw std::system_error(error, std::generic_category(), "Could not watch " + folder.string());
-        }
+        if (::inotify_add_watch(inotify, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM) < 0)
+            throw std::system_error(errno, std::generic_category(), "Could not watch " + folder.string());
         _stopEvent = ::eventfd(0, EFD_CLOEXEC);
+        if (_stopEvent < 0)
+            throw std::system_error(errno, std::generic_category(), "Could not start the file watcher");
+        // Whether the file is there before the first event; a path that cannot be examined counts as there,
+        // so that nothing planted in its place raises an event.
+        struct stat info {};
+        const bool present = ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
         Log::Debug("Watching {WatchFile}", path);
-        _thread = std::thread(&RestoreService::Run, this, inotify, name, path);
+        _thread = std::thread(&RestoreService::Run, this, inotify, name, path, present);
     } catch (const std::exception& e) {
         Log::Error(e, "Unable to watch for the restore file");
+        if (inotify >= 0)
+            ::close(inotify);
+        if (_stopEvent >= 0)
+            ::close(_stopEvent);
+        _stopEvent = -1;
     }
 }
 
@@ -76,19 +86,34 @@ bool RestoreService::WaitForStop(std::chrono::milliseconds timeout) const
     return result > 0;
 }
 
-void RestoreService::Run(int inotify, std::string name, fs::path path)
+void RestoreService::Run(int inotify, std::string name, fs::path path, bool present)
+{
+    // Nothing that goes wrong here may end the program: it is logged and the watch ends.
+    try {
+        Watch(inotify, name, path, present);
+    } catch (const std::exception& e) {
+        Log::Error(e, "The restore file watch stopped");
+    } catch (...) {
+        Log::Error("The restore file watch stopped");
+    }
+    ::close(inotify);
+}
+
+void RestoreService::Watch(int inotify, const std::string& name, const fs::path& path, bool present)
 {
     // The watcher raises the event when the file goes from absent to present: a second start that rewrites
     // a file still waiting to be deleted is no new request.
-    bool present = fs::exists(path);
     alignas(inotify_event) std::array<char, 16 * 1024> buffer{};
     std::array<pollfd, 2> fds{{{inotify, POLLIN, 0}, {_stopEvent, POLLIN, 0}}};
 
     for (;;) {
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
-            break;
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::system_error(errno, std::generic_category(), "Could not wait for the restore file");
+        }
         if (fds[1].revents & POLLIN)
-            break;
+            return;
         const ssize_t length = ::read(inotify, buffer.data(), buffer.size());
         if (length <= 0)
             continue;
@@ -108,16 +133,19 @@ void RestoreService::Run(int inotify, std::string name, fs::path path)
         if (!created)
             continue;
 
-        RestoreFileCreated.Raise(*this, path.string());
+        try {
+            RestoreFileCreated.Raise(*this, path.string());
+        } catch (const std::exception& e) {
+            Log::Error(e, "A restore file handler failed");
+        }
         if (WaitForStop(_deleteDelay))
-            break;
+            return;
         std::error_code error;
         fs::remove(path, error);
         if (error)
             Log::Error(fs::filesystem_error("Could not delete the restore file", path, error),
                        "Error deleting watch file");
     }
-    ::close(inotify);
 }
 
 } // namespace Chimora

@@ -26,7 +26,8 @@ public:
     Event<RestoreService&, const std::string&> RestoreFileCreated;
 
 private:
-    void Run(int inotify, std::string name, std::filesystem::path path);
+    void Run(int inotify, std::string name, std::filesystem::path path, bool present);
+    void Watch(int inotify, const std::string& name, const std::filesystem::path& path, bool present);
     bool WaitForStop(std::chrono::milliseconds timeout) const;
 
     std::chrono::milliseconds _deleteDelay;

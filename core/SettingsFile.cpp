@@ -1,10 +1,10 @@
 #include "FileUtils.h"
 
-#include "JsonReader.h"
 #include "Log.h"
 #include "SystemUtils.h"
 
 #include <mutex>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -25,14 +25,18 @@ std::string SettingsPath()
     return (fs::path(GetAppConfigFolder()) / "settings.json").string();
 }
 
+// Far above any real settings file; anything larger is damage, not settings.
+constexpr size_t MaxSettingsFileSize = 1 << 20;
+
 BaseSettings ReadUnlocked()
 {
     const std::string path = SettingsPath();
     try {
         GetSettingsFile();
-        if (!fs::exists(path))
+        const auto text = ReadRegularFile(path, MaxSettingsFileSize);
+        if (!text)
             return Defaults();
-        auto settings = BaseSettings::FromJson(ReadAllText(path));
+        auto settings = BaseSettings::FromJson(*text);
         if (!settings) {
             UseTwentyFourHourClock = false;
             return Defaults();
@@ -45,26 +49,26 @@ BaseSettings ReadUnlocked()
     }
 }
 
-// A hand-edited file with one typo must not vanish under the next write: keep a copy first.
+// A hand-edited file with one typo, or one that cannot be opened, must not vanish under the next write: keep a
+// copy first, and when no copy can be made leave the file in place (the write is refused).
 void KeepDamagedFile(const fs::path& path)
 {
-    std::string text;
     try {
-        if (!fs::exists(path))
-            return;
-        text = ReadAllText(path);
-        BaseSettings::FromJson(text);
+        if (const auto text = ReadRegularFile(path, MaxSettingsFileSize))
+            BaseSettings::FromJson(*text);
         return;
-    } catch (const JsonReadError&) {
     } catch (const std::exception&) {
-        return; // unreadable as a file: the write below reports what is wrong
     }
+    std::optional<fs::path> copy;
     try {
-        const auto copy = SetAside(path);
-        Log::Error("Unreadable settings file kept as {Copy}", copy);
+        copy = SetAside(path);
     } catch (const std::exception& e) {
-        Log::Error(e, "Unable to keep a copy of the unreadable settings file: {Path}", path);
+        throw std::runtime_error("The settings file cannot be read and no copy of it can be kept, so it is left as "
+                                 "it is: " +
+                                 std::string(e.what()));
     }
+    if (copy)
+        Log::Error("Unreadable settings file kept as {Copy}", *copy);
 }
 
 void WriteUnlocked(const BaseSettings& settings)

@@ -52,6 +52,31 @@ uint32_t DecodeUtf8(std::string_view text, size_t& i)
     return cp;
 }
 
+std::optional<std::string> RepairUtf8(std::string_view text)
+{
+    size_t i = 0;
+    // Most text is well-formed: find the first bad byte before copying anything.
+    for (;;) {
+        if (i == text.size())
+            return std::nullopt;
+        const size_t start = i;
+        if (DecodeUtf8(text, i) == 0xFFFD && text.substr(start, 3) != "\xEF\xBF\xBD") {
+            i = start;
+            break;
+        }
+    }
+    std::string repaired(text.substr(0, i));
+    repaired.reserve(text.size() + 16);
+    while (i < text.size()) {
+        const size_t start = i;
+        if (DecodeUtf8(text, i) == 0xFFFD)
+            repaired += "\xEF\xBF\xBD";
+        else
+            repaired.append(text.substr(start, i - start));
+    }
+    return repaired;
+}
+
 std::u16string ToUtf16(std::string_view text)
 {
     std::u16string units;

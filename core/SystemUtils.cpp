@@ -44,28 +44,6 @@ fs::path GetExecutableFolder()
     return ExecutableOf("/proc/self").parent_path();
 }
 
-bool IsAppAlreadyRunning()
-{
-    const std::string name = GetCurrentProcessName();
-    Log::Debug("Current process: {ProcessName}", name);
-    const uid_t self = ::geteuid();
-    const pid_t own = ::getpid();
-
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || std::stol(pid) == own)
-            continue;
-        // Only our own processes count: another user's copy must never stop this user's start.
-        struct stat info {};
-        if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != self)
-            continue;
-        if (ExecutableOf(entry.path()).stem().string() == name)
-            return true;
-    }
-    return false;
-}
-
 bool IsProcessRunning(const std::string& name)
 {
     std::error_code error;

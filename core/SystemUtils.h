@@ -19,7 +19,8 @@ struct OsVersion {
 // The running executable's file name without its extension.
 std::string GetCurrentProcessName();
 std::filesystem::path GetExecutableFolder();
-// True when another process of the same user runs the executable of the same name.
+// True when another instance of this executable name holds the instance lock in the per-user runtime folder.
+// Otherwise this process takes the lock and keeps it until it ends.
 bool IsAppAlreadyRunning();
 // Whether a process of this name runs, for any user.
 bool IsProcessRunning(const std::string& name);

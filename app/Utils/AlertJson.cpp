@@ -2,6 +2,7 @@
 
 #include "JsonReader.h"
 #include "JsonWriter.h"
+#include "StringUtils.h"
 
 namespace Chimora::AlertJson {
 namespace {
@@ -89,10 +90,13 @@ std::string Write(const AlertList& alerts)
     return json.Take();
 }
 
-AlertList Read(std::string_view text)
+AlertList Read(std::string_view text, bool* repaired)
 {
+    const auto wellFormed = StringUtils::RepairUtf8(text);
+    if (repaired)
+        *repaired = wellFormed.has_value();
     simdjson::dom::parser parser;
-    const auto root = JsonReader::Parse(parser, text);
+    const auto root = JsonReader::Parse(parser, wellFormed ? std::string_view(*wellFormed) : text);
     if (JsonReader::IsNull(root))
         return {};
     simdjson::dom::array array;

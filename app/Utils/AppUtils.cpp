@@ -10,6 +10,9 @@ namespace fs = std::filesystem;
 namespace Chimora::AppUtils {
 namespace {
 
+// Far above any real list of alerts (10,000 alerts take 6 MB); anything larger is damage, not alerts.
+constexpr size_t MaxDatabaseFileSize = 64 << 20;
+
 // Writes are serialised, and a file that could not be read stays until a copy of it is safe.
 std::mutex DatabaseMutex;
 std::string UnsavedDamagedFile;
@@ -17,8 +20,8 @@ std::string UnsavedDamagedFile;
 bool KeepDamagedFile(const std::string& path)
 {
     try {
-        const auto copy = FileUtils::SetAside(path);
-        Log::Warning("Unreadable alerts file kept as {Copy}", copy);
+        if (const auto copy = FileUtils::SetAside(path))
+            Log::Warning("Unreadable alerts file kept as {Copy}", *copy);
         return true;
     } catch (const std::exception& e) {
         Log::Error(e, "Unable to keep a copy of the unreadable alerts file: {Path}", path);
@@ -35,17 +38,31 @@ std::string GetDatabaseFile()
     return (folder / "alerts.json").string();
 }
 
+void RemoveStaleTemporaryFiles()
+{
+    FileUtils::RemoveStaleTemporaryFiles(FileUtils::GetAppConfigFolder(), {"alerts.json", "settings.json"});
+}
+
 AlertJson::AlertList ReadDb()
 {
     const std::string path = GetDatabaseFile();
     std::lock_guard lock(DatabaseMutex);
     try {
-        if (!fs::exists(path))
+        const auto text = FileUtils::ReadRegularFile(path, MaxDatabaseFileSize);
+        if (!text)
             return {};
-        return AlertJson::Read(FileUtils::ReadAllText(path));
+        bool repaired = false;
+        auto alerts = AlertJson::Read(*text, &repaired);
+        if (repaired) {
+            // The alerts are kept, but the next save writes other bytes than the file holds.
+            Log::Warning("The alerts file {Path} holds text that is not UTF-8; it reads as U+FFFD", path);
+            if (!KeepDamagedFile(path))
+                UnsavedDamagedFile = path;
+        }
+        return alerts;
     } catch (const std::exception& e) {
         Log::Error("Unable to read alerts json file: {Path}. Message: {Message}", path, e.what());
-        if (fs::exists(path) && !KeepDamagedFile(path))
+        if (!KeepDamagedFile(path))
             UnsavedDamagedFile = path;
         return {};
     }

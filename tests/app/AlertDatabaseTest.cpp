@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using namespace Chimora;
 using namespace std::chrono;
@@ -136,6 +138,66 @@ INSTANTIATE_TEST_SUITE_P(Table, AlertDatabaseRejects,
                                          R"([{"IsEnabled":"true"}])", R"([{"Title":3}])", R"([{"Friday":true}])",
                                          R"([{"Friday":{"IsEnabled":null}}])", R"({"Id":"x"})", R"([1])",
                                          R"([{"Title":"a",}])", "[{\"Title\":\"a\"}", "", "\xFF\xFE["));
+
+// A title saved by another program in Latin-1 must not cost the user every alert.
+TEST_F(AlertDatabaseTest, BytesThatAreNotUtf8ReadAsReplacementCharacters)
+{
+    const std::string latin1 = R"([{"Title":"Caf)" "\xE9" R"("},{"Title":"Tea"}])";
+    Store(latin1);
+    const auto alerts = AppUtils::ReadDb();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0]->Title(), "Caf\xEF\xBF\xBD");
+    EXPECT_EQ(alerts[1]->Title(), "Tea");
+    EXPECT_EQ(log.CountContaining("ERR"), 0u);
+
+    // The save writes U+FFFD where the file held another byte, so the original is kept first.
+    AppUtils::WriteDb(alerts);
+    const auto copies = SetAsideCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Support::ReadFile(copies[0]), latin1);
+    EXPECT_NE(Support::ReadFile(File()).find(R"("Title":"Caf\uFFFD")"), std::string::npos);
+}
+
+TEST_F(AlertDatabaseTest, ReadingOneDamagedFileAgainKeepsOneCopy)
+{
+    Store("[{\"Title\":3}]");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(AppUtils::ReadDb().empty());
+    EXPECT_EQ(SetAsideCopies().size(), 1u);
+}
+
+TEST_F(AlertDatabaseTest, NoFileInPlaceOfTheDatabaseEndsOrBlocksTheProgram)
+{
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& file);
+        bool copyKept;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, false},
+        {"link_to_dev_zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, false},
+        {"link_loop", [](const fs::path& f) { fs::create_symlink(f, f); }, false},
+        {"over_64_megabytes", [](const fs::path& f) { Support::WriteFile(f, "[]"), fs::resize_file(f, (64 << 20) + 1); },
+         true},
+    };
+    fs::create_directories(home.AppFolder());
+    for (const auto& c : cases) {
+        Support::CapturedLog caseLog;
+        c.plant(File());
+        EXPECT_TRUE(AppUtils::ReadDb().empty()) << c.name;
+        EXPECT_EQ(caseLog.CountContaining("ERR Unable to read alerts json file: " + File().string()), 1u) << c.name;
+
+        AppUtils::WriteDb({ExampleAlert()});
+        EXPECT_EQ(Support::ReadFile(File()), ExampleLine) << c.name;
+        const auto copies = SetAsideCopies();
+        EXPECT_EQ(copies.size(), c.copyKept ? 1u : 0u) << c.name;
+        for (const auto& copy : copies) {
+            EXPECT_EQ(fs::file_size(copy), (64u << 20) + 1) << c.name;
+            fs::remove(copy);
+        }
+        fs::remove(File());
+    }
+}
 
 TEST_F(AlertDatabaseTest, FailedWriteIsLoggedAndLeavesTheFolderAlone)
 {

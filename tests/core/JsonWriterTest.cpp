@@ -1,3 +1,4 @@
+#include "JsonReader.h"
 #include "JsonWriter.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,41 @@ TEST(JsonWriter, WritesCompactMembersAndShortestNumbers)
         .Key("G").String(std::optional<std::string>())
         .EndObject();
     EXPECT_EQ(json.Text(), R"({"A":800,"B":812.5,"C":0.1,"D":null,"E":-9223372036854775808,"F":[true,null],"G":null})");
+}
+
+// Every number the writer puts out must be one the reader takes back as the same double: a settings file the
+// reader refuses costs the user every setting.
+TEST(JsonWriter, EveryFiniteDoubleReadsBackUnchanged)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{0x1p64, "1.8446744073709552e+19"},
+                          {-0x1p64, "-1.8446744073709552e+19"},
+                          {0x1p63, "9.223372036854776e+18"},
+                          {-0x1p63, "-9.223372036854776e+18"},
+                          {9223372036854774784.0, "9223372036854774784"}, // the largest double below 2^63
+                          {1.2345678901234568e20, "1.2345678901234568e+20"},
+                          {-0.0, "0"},
+                          {1e300, "1e+300"},
+                          {1.7976931348623157e308, "1.7976931348623157e+308"},
+                          {5e-324, "5e-324"},
+                          {800, "800"},
+                          {-812.5, "-812.5"}};
+    for (const auto& c : cases) {
+        JsonWriter json;
+        json.Double(c.value);
+        EXPECT_EQ(json.Text(), c.text);
+        simdjson::dom::parser parser;
+        try {
+            const auto read = Chimora::JsonReader::GetNullableDouble(Chimora::JsonReader::Parse(parser, json.Text()), "N");
+            EXPECT_EQ(read, c.value) << c.text;
+            EXPECT_FALSE(read && std::signbit(*read) && *read == 0) << "negative zero is written as 0";
+        } catch (const Chimora::JsonReadError& e) {
+            ADD_FAILURE() << c.text << ": " << e.what();
+        }
+    }
 }
 
 TEST(JsonWriter, RefusesNumbersJsonCannotHold)

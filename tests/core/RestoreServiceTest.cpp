@@ -6,7 +6,18 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <thread>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace Chimora;
@@ -95,6 +106,227 @@ TEST_F(RestoreServiceTest, OneEventPerCreationOffTheCallingThread)
     FileUtils::CreateRestoreTempFile();
     ASSERT_TRUE(WaitForEvents(2));
     EXPECT_FALSE(onUiThread);
+}
+
+TEST_F(RestoreServiceTest, AFailingHandlerDoesNotEndTheWatch)
+{
+    std::atomic<bool> thrown{false};
+    service.RestoreFileCreated.Subscribe([&](RestoreService&, const std::string&) {
+        if (!thrown.exchange(true))
+            throw std::runtime_error("handler broke");
+    });
+    service.StartWatching();
+    FileUtils::CreateRestoreTempFile();
+    ASSERT_TRUE(WaitForEvents(1));
+    for (int i = 0; i < 100 && fs::exists(RestorePath()); ++i)
+        std::this_thread::sleep_for(20ms);
+    FileUtils::CreateRestoreTempFile();
+    ASSERT_TRUE(WaitForEvents(2));
+    EXPECT_EQ(log.Count("ERR A restore file handler failed"), 1u);
+}
+
+// Makes the entries of a folder impossible to remove, for root too, while it lives.
+class UndeletableEntries {
+public:
+    explicit UndeletableEntries(const fs::path& folder) : _folder(folder)
+    {
+        if (::geteuid() != 0) {
+            _ok = ::chmod(folder.c_str(), 0500) == 0;
+            return;
+        }
+        _fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        _ok = _fd >= 0 && ::ioctl(_fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags |= FS_IMMUTABLE_FL;
+        _ok = _ok && ::ioctl(_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~UndeletableEntries()
+    {
+        if (_fd >= 0) {
+            int flags = 0;
+            ::ioctl(_fd, FS_IOC_GETFLAGS, &flags);
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(_fd, FS_IOC_SETFLAGS, &flags);
+            ::close(_fd);
+        } else {
+            ::chmod(_folder.c_str(), 0700);
+        }
+    }
+    bool Ok() const { return _ok; }
+
+private:
+    fs::path _folder;
+    int _fd = -1;
+    bool _ok = false;
+};
+
+TEST_F(RestoreServiceTest, AnUndeletableLinkLoopAtTheRestorePathIsLoggedNotFatal)
+{
+    fs::create_symlink(RestorePath(), RestorePath());
+    UndeletableEntries guard(RestorePath().parent_path());
+    if (!guard.Ok())
+        GTEST_SKIP() << "this file system cannot keep a folder's entries from being removed";
+    service.StartWatching();
+    service.Stop();
+    EXPECT_EQ(log.Count("ERR Error creating existing watch file"), 1u);
+    EXPECT_EQ(log.Count("DBG Watching " + RestorePath().string()), 1u);
+}
+
+// Sets or unsets environment variables while it lives.
+class ScopedEnvironment {
+public:
+    void Set(const char* name, const std::optional<std::string>& value)
+    {
+        if (!_saved.count(name)) {
+            const char* old = std::getenv(name);
+            _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : _saved)
+            Set(name.c_str(), value);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> _saved;
+};
+
+TEST(RuntimeFolder, FallsBackToAPrivateFolderOfOurOwnAndRefusesAnyOther)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> runtime; // a folder in the home folder, or unset
+        void (*plant)(const fs::path& fallback);
+        const char* problem; // none when the private folder is used
+    };
+    const Case cases[] = {
+        {"runtime_dir_unset", std::nullopt, nullptr, nullptr},
+        {"runtime_dir_open_to_others", "open", nullptr, nullptr},
+        {"runtime_dir_relative", "run", nullptr, nullptr},
+        {"existing_private_folder", std::nullopt, [](const fs::path& f) { ::mkdir(f.c_str(), 0700); }, nullptr},
+        {"planted_link", std::nullopt,
+         [](const fs::path& f) {
+             fs::create_directories(f.parent_path() / "elsewhere");
+             ::chmod((f.parent_path() / "elsewhere").c_str(), 0700);
+             fs::create_symlink(f.parent_path() / "elsewhere", f);
+         },
+         "it is a symbolic link"},
+        {"planted_file", std::nullopt, [](const fs::path& f) { Support::WriteFile(f, ""); }, "it is not a folder"},
+        {"folder_open_to_others", std::nullopt,
+         [](const fs::path& f) { ::mkdir(f.c_str(), 0777), ::chmod(f.c_str(), 0777); },
+         "other users have access to it"},
+        {"folder_of_another_user", std::nullopt,
+         [](const fs::path& f) { ::mkdir(f.c_str(), 0700), ::chown(f.c_str(), 65534, 65534); },
+         "it belongs to user 65534"},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "folder_of_another_user" && ::geteuid() != 0)
+            continue; // only root can give a folder away
+        Support::TempHome home;
+        Support::CapturedLog log;
+        ScopedEnvironment environment;
+        const fs::path temp = home.Path() / "tmp";
+        fs::create_directories(temp);
+        fs::create_directories(home.Path() / "open");
+        environment.Set("TMPDIR", temp.string());
+        std::optional<std::string> runtime = c.runtime;
+        if (runtime && *runtime != "run") // "run" stays relative
+            runtime = (home.Path() / *runtime).string();
+        environment.Set("XDG_RUNTIME_DIR", runtime);
+        const fs::path fallback = temp / ("chimora-" + std::to_string(::geteuid()));
+        if (c.plant)
+            c.plant(fallback);
+
+        if (!c.problem) {
+            EXPECT_EQ(FileUtils::GetUserTempFolder(), fallback) << c.name;
+            struct stat info {};
+            EXPECT_EQ(::lstat(fallback.c_str(), &info), 0) << c.name;
+            EXPECT_TRUE(S_ISDIR(info.st_mode)) << c.name;
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << c.name;
+            FileUtils::CreateRestoreTempFile();
+            EXPECT_TRUE(fs::is_regular_file(fallback / FileUtils::GetRestoreTempFileName())) << c.name;
+            EXPECT_FALSE(fs::exists(temp / FileUtils::GetRestoreTempFileName())) << c.name;
+        } else {
+            EXPECT_THROW(FileUtils::GetUserTempFolder(), std::runtime_error) << c.name;
+            EXPECT_EQ(log.Count("ERR Refusing the runtime folder " + fallback.string() + ": " + c.problem), 1u)
+                << c.name;
+            FileUtils::CreateRestoreTempFile(); // the hand-over fails, logged, and plants nothing
+            EXPECT_EQ(log.Count("ERR Failed to create restore window file"), 1u) << c.name;
+            EXPECT_FALSE(fs::exists(temp / FileUtils::GetRestoreTempFileName())) << c.name;
+        }
+    }
+}
+
+// Many programs started at the same moment, two per runtime folder: in each folder exactly one becomes the
+// instance and the other gives way, whatever the timing.
+TEST(SingleInstance, ExactlyOneOfEachPairOfSimultaneousStartsRuns)
+{
+    constexpr int Pairs = 20;
+    Support::TempHome home;
+    int go[2], hold[2];
+    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(hold, O_CLOEXEC), 0);
+    struct Probe {
+        int pair;
+        pid_t pid;
+        int output;
+    };
+    std::vector<Probe> probes;
+    for (int pair = 0; pair < Pairs; ++pair) {
+        const fs::path runtime = home.Path() / ("run" + std::to_string(pair));
+        ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+        std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + runtime.string()};
+        for (char** v = environ; *v; ++v)
+            if (std::strncmp(*v, "XDG_RUNTIME_DIR=", 16) != 0)
+                variables.emplace_back(*v);
+        std::vector<char*> env;
+        for (auto& v : variables)
+            env.push_back(v.data());
+        env.push_back(nullptr);
+        for (int k = 0; k < 2; ++k) {
+            int output[2];
+            ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, go[0], 0);
+            posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+            posix_spawn_file_actions_adddup2(&actions, hold[0], 3);
+            char* argv[] = {const_cast<char*>(CHIMORA_INSTANCE_PROBE), nullptr};
+            pid_t pid = -1;
+            const int spawned = ::posix_spawn(&pid, CHIMORA_INSTANCE_PROBE, &actions, nullptr, argv, env.data());
+            posix_spawn_file_actions_destroy(&actions);
+            ::close(output[1]);
+            ASSERT_EQ(spawned, 0) << std::strerror(spawned);
+            probes.push_back({pair, pid, output[0]});
+        }
+    }
+    ::close(go[1]); // every probe starts now
+    std::vector<std::map<std::string, int>> outcomes(Pairs);
+    for (auto& probe : probes) {
+        std::string line;
+        char c;
+        while (::read(probe.output, &c, 1) == 1 && c != '\n')
+            line += c;
+        ++outcomes[probe.pair][line];
+        ::close(probe.output);
+    }
+    ::close(hold[1]); // only now may the instances end
+    for (const auto& probe : probes) {
+        int status = 0;
+        ::waitpid(probe.pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ::close(go[0]);
+    ::close(hold[0]);
+    for (int pair = 0; pair < Pairs; ++pair) {
+        EXPECT_EQ(outcomes[pair]["instance"], 1) << "pair " << pair;
+        EXPECT_EQ(outcomes[pair]["running"], 1) << "pair " << pair;
+    }
 }
 
 TEST(RestoreService, StopDuringTheWaitReturnsWithoutDeleting)

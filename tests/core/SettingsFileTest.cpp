@@ -1,9 +1,13 @@
+#include "FileSystemCalls.h"
 #include "FileUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace Chimora;
@@ -138,6 +142,81 @@ TEST_F(SettingsFileTest, DamagedFileIsKeptBeforeTheNextWriteReplacesIt)
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(Support::ReadFile(copies[0]), handEdit);
     EXPECT_EQ(FileUtils::ReadSettings().Width, 1000);
+}
+
+TEST_F(SettingsFileTest, SizesOfAnyMagnitudeReadBack)
+{
+    BaseSettings settings;
+    settings.Width = 0x1p64;
+    settings.Height = -0.0;
+    FileUtils::WriteSettings(settings);
+    EXPECT_EQ(FileUtils::ReadSettings(), settings);
+    EXPECT_NE(Support::ReadFile(File()).find(R"("Width":1.8446744073709552e+19,"Height":0,)"), std::string::npos);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// A file the program may not open holds settings it cannot see: it must neither be replaced nor copied.
+TEST_F(SettingsFileTest, AFileThatCannotBeOpenedIsNeverReplaced)
+{
+    static std::string blocked;
+    blocked = File().string();
+    const auto saved = FileUtils::SystemCalls();
+    FileUtils::SystemCalls().Open = [](const char* path, int flags, mode_t mode) {
+        if (blocked == path) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags, mode);
+    };
+    const std::string fourteenSettings = R"({"TwentyFourHourClock":true,"SystemTheme":"Dark"})";
+    Store(fourteenSettings);
+
+    const auto settings = FileUtils::ReadSettings();
+    FileUtils::WriteSettings(settings);
+    FileUtils::SystemCalls() = saved;
+
+    EXPECT_EQ(log.CountContaining("ERR Unable to read appsettings: " + File().string() + ". Message: "), 1u);
+    EXPECT_EQ(log.CountContaining("ERR Unable to write settings json file: " + File().string() + ". Message: "), 1u);
+    EXPECT_EQ(Support::ReadFile(File()), fourteenSettings);
+    EXPECT_TRUE(SetAsideCopies().empty());
+}
+
+TEST_F(SettingsFileTest, SpecialOrHugeFilesAreUnreadableAndOnlyRealContentIsKept)
+{
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& file);
+        bool copyKept;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, false},
+        {"link_to_dev_zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, false},
+        {"over_one_megabyte",
+         [](const fs::path& f) {
+             Support::WriteFile(f, R"({"TwentyFourHourClock":true)" + std::string(1 << 20, ' ') + "}");
+         },
+         true},
+    };
+    fs::create_directories(home.AppFolder());
+    for (const auto& c : cases) {
+        Support::CapturedLog caseLog;
+        c.plant(File());
+        const std::string original = fs::is_regular_file(File()) ? Support::ReadFile(File()) : "";
+        auto settings = FileUtils::ReadSettings(); // returns at once, never waits on a FIFO
+        EXPECT_FALSE(settings.TwentyFourHourClock) << c.name;
+        EXPECT_EQ(caseLog.CountContaining("ERR Unable to read appsettings: " + File().string()), 1u) << c.name;
+
+        settings.Width = 640;
+        FileUtils::WriteSettings(settings);
+        EXPECT_EQ(FileUtils::ReadSettings().Width, 640) << c.name;
+        const auto copies = SetAsideCopies();
+        ASSERT_EQ(copies.size(), c.copyKept ? 1u : 0u) << c.name;
+        if (c.copyKept)
+            EXPECT_EQ(Support::ReadFile(copies[0]), original) << c.name;
+        for (const auto& copy : copies)
+            fs::remove(copy);
+        fs::remove(File());
+    }
 }
 
 TEST_F(SettingsFileTest, FailedWriteIsLoggedAndStillSetsTheClockFlag)

@@ -1,14 +1,33 @@
+#include "FileSystemCalls.h"
 #include "FileUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace Chimora;
 
 namespace {
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
 
 TEST(WriteAllTextAtomic, ReplacesWholeFileAndLeavesNoTemporaryFile)
 {
@@ -24,6 +43,34 @@ TEST(WriteAllTextAtomic, ReplacesWholeFileAndLeavesNoTemporaryFile)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home.Path()))
         ++entries;
     EXPECT_EQ(entries, 3); // .config, run and data.json
+}
+
+TEST(WriteAllTextAtomic, NewFilesGetTheUsualModeAndNoOwnerIsLockedOut)
+{
+    struct Case {
+        const char* name;
+        mode_t umask;
+        std::optional<mode_t> existing;
+        mode_t expected;
+    };
+    const Case cases[] = {{"new_file", 022, std::nullopt, 0644},
+                          {"new_file_private_umask", 077, std::nullopt, 0600},
+                          {"new_file_group_umask", 027, std::nullopt, 0640},
+                          {"replaced_file_keeps_its_mode", 022, 0640, 0640},
+                          {"replaced_mode_000_is_not_inherited", 022, 0000, 0600},
+                          {"replaced_read_only_file", 022, 0444, 0644}};
+    Support::TempHome home;
+    for (const auto& c : cases) {
+        const auto path = home.Path() / (std::string(c.name) + ".json");
+        if (c.existing) {
+            Support::WriteFile(path, "old");
+            ::chmod(path.c_str(), *c.existing);
+        }
+        const mode_t saved = ::umask(c.umask);
+        FileUtils::WriteAllTextAtomic(path, "new");
+        ::umask(saved);
+        EXPECT_EQ(ModeOf(path), c.expected) << c.name;
+    }
 }
 
 TEST(WriteAllTextAtomic, ReplacesAPlantedLinkInsteadOfFollowingIt)
@@ -51,20 +98,174 @@ TEST(WriteAllTextAtomic, FailureThrowsAndKeepsTheOldContent)
     EXPECT_THROW(FileUtils::WriteAllTextAtomic(home.Path() / "missing" / "a.json", "x"), std::system_error);
 }
 
-TEST(SetAside, NeverOverwritesAnEarlierCopy)
+// Replaces the system calls behind the data files while it lives, so a test can fail one of them on purpose.
+class InjectedFault : public testing::Test {
+protected:
+    ~InjectedFault() override { FileUtils::SystemCalls() = _saved; }
+    FileUtils::FileSystemCalls& Calls() { return FileUtils::SystemCalls(); }
+
+    // A disk that takes the first few bytes of a write and then is full.
+    static ssize_t WriteUntilFull(int fd, const void* data, size_t size)
+    {
+        if (size > 4)
+            return ::write(fd, data, 4);
+        errno = ENOSPC;
+        return -1;
+    }
+    static int FailWithEio(int)
+    {
+        errno = EIO;
+        return -1;
+    }
+    static int FailRename(const char*, const char*, unsigned int)
+    {
+        errno = EXDEV;
+        return -1;
+    }
+    static int FailOpen(const char*, int, mode_t)
+    {
+        errno = EMFILE;
+        return -1;
+    }
+
+    Support::TempHome home;
+    fs::path folder = home.Path() / "data";
+
+private:
+    FileUtils::FileSystemCalls _saved = FileUtils::SystemCalls();
+};
+
+TEST_F(InjectedFault, FailedSaveKeepsTheOldFileAndLeavesNothingBehind)
+{
+    struct Case {
+        const char* name;
+        void (*inject)(FileUtils::FileSystemCalls&);
+        int error;
+    };
+    const Case cases[] = {
+        {"disk_full_on_write", [](FileUtils::FileSystemCalls& c) { c.Write = &WriteUntilFull; }, ENOSPC},
+        {"fsync_fails", [](FileUtils::FileSystemCalls& c) { c.Fsync = &FailWithEio; }, EIO},
+        {"rename_fails", [](FileUtils::FileSystemCalls& c) { c.Rename = &FailRename; }, EXDEV},
+        {"no_temporary_file", [](FileUtils::FileSystemCalls& c) { c.Open = &FailOpen; }, EMFILE},
+    };
+    const auto path = folder / "alerts.json";
+    Support::WriteFile(path, "the old list");
+    const auto saved = Calls();
+    for (const auto& c : cases) {
+        c.inject(Calls());
+        try {
+            FileUtils::WriteAllTextAtomic(path, "a new list that is much longer than the old one");
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code().value(), c.error) << c.name;
+        }
+        Calls() = saved;
+        EXPECT_EQ(Support::ReadFile(path), "the old list") << c.name;
+        EXPECT_EQ(Names(folder), std::vector<std::string>{"alerts.json"}) << c.name;
+    }
+}
+
+TEST_F(InjectedFault, CopyCutShortByAFullDiskLeavesNoHalfCopy)
+{
+    const auto path = folder / "alerts.json";
+    Support::WriteFile(path, "[{\"damaged\"");
+    Calls().Write = &WriteUntilFull;
+    EXPECT_THROW(FileUtils::SetAside(path), std::system_error);
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"alerts.json"});
+}
+
+// What a kill in the middle of a save leaves is what the next start removes, and nothing else.
+TEST_F(InjectedFault, StaleTemporaryFilesOfAnInterruptedSaveAreRemoved)
+{
+    static std::vector<std::string> created;
+    created.clear();
+    Calls().Open = [](const char* path, int flags, mode_t mode) {
+        if (flags & O_CREAT)
+            created.push_back(path);
+        return ::open(path, flags, mode);
+    };
+    Calls().Fsync = &FailWithEio;
+    Support::WriteFile(folder / "alerts.json", "[]");
+    Support::WriteFile(folder / "settings.json", "{}");
+    EXPECT_THROW(FileUtils::WriteAllTextAtomic(folder / "alerts.json", "x"), std::system_error);
+    EXPECT_THROW(FileUtils::WriteAllTextAtomic(folder / "settings.json", "x"), std::system_error);
+    EXPECT_THROW(FileUtils::SetAside(folder / "alerts.json"), std::system_error);
+    ASSERT_EQ(created.size(), 3u);
+    // Put back what a kill before the clean-up would have left.
+    for (const auto& path : created)
+        Support::WriteFile(path, "half");
+    const std::vector<std::string> kept = {".alerts.json.AbC12",
+                                           ".notes.txt.AbC123",
+                                           ".settings.json.Ab_123",
+                                           "alerts.json",
+                                           "alerts.json.unreadable-20250101-120000",
+                                           "settings.json"};
+    for (const auto& name : kept)
+        if (!fs::exists(folder / name))
+            Support::WriteFile(folder / name, "keep");
+    fs::create_directories(folder / ".alerts.json.Folder");
+
+    FileUtils::RemoveStaleTemporaryFiles(folder, {"alerts.json", "settings.json"});
+
+    auto expected = kept;
+    expected.push_back(".alerts.json.Folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder), expected);
+}
+
+TEST(SetAside, OneCopyPerDistinctDamagedContent)
 {
     Support::TempHome home;
     const auto path = home.Path() / "alerts.json";
-    Support::WriteFile(path, "one");
     const auto now = std::chrono::system_clock::now();
+    Support::WriteFile(path, "one");
     const auto first = FileUtils::SetAside(path, now);
+    EXPECT_EQ(FileUtils::SetAside(path, now), first); // read again: no second copy
     Support::WriteFile(path, "two");
     const auto second = FileUtils::SetAside(path, now);
+    Support::WriteFile(path, "one");
+    EXPECT_EQ(FileUtils::SetAside(path, now), first);
+    Support::WriteFile(path, "ONE"); // the same size is not the same content
+    const auto third = FileUtils::SetAside(path, now);
 
+    ASSERT_TRUE(first && second && third);
     EXPECT_NE(first, second);
-    EXPECT_EQ(first.filename().string().rfind("alerts.json.unreadable-", 0), 0u);
-    EXPECT_EQ(Support::ReadFile(first), "one");
-    EXPECT_EQ(Support::ReadFile(second), "two");
+    EXPECT_NE(third, first);
+    EXPECT_EQ(first->filename().string().rfind("alerts.json.unreadable-", 0), 0u);
+    EXPECT_EQ(Support::ReadFile(*first), "one");
+    EXPECT_EQ(Support::ReadFile(*second), "two");
+    EXPECT_EQ(Support::ReadFile(*third), "ONE");
+    EXPECT_EQ(Support::FilesStartingWith(home.Path(), "alerts.json.unreadable-").size(), 3u);
+}
+
+TEST(SetAside, NothingToKeepWhereNoRegularFileIs)
+{
+    Support::TempHome home;
+    const auto path = home.Path() / "alerts.json";
+    EXPECT_EQ(FileUtils::SetAside(path), std::nullopt);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(FileUtils::SetAside(path), std::nullopt); // and never waits for a writer
+    fs::remove(path);
+    fs::create_symlink(path, path);
+    EXPECT_EQ(FileUtils::SetAside(path), std::nullopt); // a link loop: the target is not ours to lose
+    EXPECT_TRUE(Support::FilesStartingWith(home.Path(), "alerts.json.").empty());
+}
+
+TEST(ReadRegularFile, ReadsOnlyRegularFilesUpToTheLimit)
+{
+    Support::TempHome home;
+    const auto folder = home.Path();
+    Support::WriteFile(folder / "ten", "0123456789");
+    Support::WriteFile(folder / "eleven", "0123456789A");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero");
+    fs::create_symlink(folder / "loop", folder / "loop");
+    fs::create_directories(folder / "folder");
+
+    EXPECT_EQ(FileUtils::ReadRegularFile(folder / "ten", 10), "0123456789");
+    EXPECT_EQ(FileUtils::ReadRegularFile(folder / "missing", 10), std::nullopt);
+    for (const char* name : {"eleven", "fifo", "zero", "loop", "folder"})
+        EXPECT_THROW(FileUtils::ReadRegularFile(folder / name, 10), std::system_error) << name;
 }
 
 } // namespace

@@ -26,7 +26,11 @@ wait_for() { # wait_for file text [seconds]
 count() { grep -cF -- "$2" "$1" || true; }
 
 # 1. A first start opens its window; a second start hands over and exits 0; the first brings itself forward once.
+#    It first removes what saves cut short by a kill left behind.
 home="$(fresh_home)"
+data="$home/Documents/Brenwick/chimora"
+mkdir -p "$data"
+for f in .alerts.json.Ab12Cd .settings.json.Xy34Zw alerts.json.unreadable-20250101-120000; do echo half >"$data/$f"; done
 HOME="$home" XDG_RUNTIME_DIR="$home/run" "$exe" >"$work/first.log" 2>&1 &
 first=$!; pids+=("$first")
 check "first start shows its window" wait_for "$work/first.log" "DBG] Main window shown"
@@ -38,6 +42,8 @@ check "first instance is brought forward" wait_for "$work/first.log" "DBG] Show 
 sleep 1
 check "the event fires once" test "$(count "$work/first.log" "Show window click event")" -eq 1
 check "the restore file lives in the runtime folder" test -f "$home/run/restore-chimora.txt"
+check "temporary files of interrupted saves are gone" test ! -e "$data/.alerts.json.Ab12Cd" -a ! -e "$data/.settings.json.Xy34Zw"
+check "a set-aside copy is kept" test -f "$data/alerts.json.unreadable-20250101-120000"
 ls "$home"/.local/state/chimora/logs/chimora_*.log >/dev/null 2>&1
 check "the daily log file is written" test $? -eq 0
 
@@ -66,7 +72,42 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
     kill -TERM "$mine"; wait "$mine"
 fi
 
-# 4. Without appsettings.json the program still starts, with console logging at information level.
+# 4. Starts at the same moment: in every pair exactly one runs and the other hands over.
+pairs=5
+declare -a pair_pids
+for i in $(seq 1 $pairs); do
+    h="$(fresh_home)"; echo "$h" >"$work/pair$i.home"
+    for k in a b; do
+        HOME="$h" XDG_RUNTIME_DIR="$h/run" "$exe" >"$work/pair$i$k.log" 2>&1 &
+        pair_pids+=("$!"); pids+=("$!")
+    done
+done
+for i in $(seq 1 $pairs); do
+    for _ in $(seq 1 300); do
+        shown=$(cat "$work/pair${i}a.log" "$work/pair${i}b.log" | grep -cF "Main window shown" || true)
+        gave_way=$(cat "$work/pair${i}a.log" "$work/pair${i}b.log" | grep -cF "An instance of the app is already running" || true)
+        [ "$shown" -ge 1 ] && [ "$gave_way" -ge 1 ] && break
+        sleep 0.1
+    done
+    check "pair $i: exactly one instance runs" test "$shown" -eq 1 -a "$gave_way" -eq 1
+done
+for p in "${pair_pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
+for p in "${pair_pids[@]}"; do wait "$p"; done
+
+# 5. Without a runtime folder the hand-over goes through a private folder in the temporary folder.
+h="$(fresh_home)"; mkdir -p "$h/tmp"
+env -u XDG_RUNTIME_DIR HOME="$h" TMPDIR="$h/tmp" "$exe" >"$work/notmp1.log" 2>&1 &
+mine=$!; pids+=("$mine")
+check "starts without a runtime folder" wait_for "$work/notmp1.log" "DBG] Main window shown"
+env -u XDG_RUNTIME_DIR HOME="$h" TMPDIR="$h/tmp" "$exe" >"$work/notmp2.log" 2>&1
+check "a second start without a runtime folder hands over" wait_for "$work/notmp1.log" "DBG] Show window click event"
+private="$h/tmp/chimora-$(id -u)"
+check "the private folder is 0700" test "$(stat -c %a "$private")" = 700
+check "the restore file is in the private folder" test -f "$private/restore-chimora.txt"
+check "nothing lands in the shared folder" test ! -e "$h/tmp/restore-chimora.txt"
+kill -TERM "$mine"; wait "$mine"
+
+# 6. Without appsettings.json the program still starts, with console logging at information level.
 mkdir -p "$work/bare"
 cp "$exe" "$work/bare/chimora"
 bare="$(fresh_home)"
@@ -74,7 +115,12 @@ HOME="$bare" XDG_RUNTIME_DIR="$bare/run" "$work/bare/chimora" >"$work/bare.out" 
 pid=$!; pids+=("$pid")
 check "missing configuration is reported on standard error" \
     wait_for "$work/bare.err" "appsettings.json was not found; logging to the console at information level"
-sleep 2
+# Without debug lines nothing tells that the window is up: wait until the program takes SIGTERM itself.
+for _ in $(seq 1 300); do
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$mask" ] && [ $(( 0x$mask & 0x4000 )) -ne 0 ] && break
+    sleep 0.1
+done
 kill -TERM "$pid"; wait "$pid"
 check "runs and exits 0 without a configuration" test $? -eq 0
 check "the report is made once" test "$(count "$work/bare.err" "logging configuration")" -eq 1

@@ -1,0 +1,33 @@
+// Any bytes in alerts.json must read as a list or as an unreadable file, never crash; and a list that was read,
+// written and read again must be the same list, written the same way, or the next start loses it.
+#include "AlertJson.h"
+#include "JsonReader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace Chimora;
+    AlertJson::AlertList first;
+    try {
+        first = AlertJson::Read(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const JsonReadError&) {
+        return 0;
+    }
+    const std::string written = AlertJson::Write(first);
+    try {
+        const auto second = AlertJson::Read(written);
+        bool repaired = true;
+        AlertJson::Read(written, &repaired);
+        // Every persisted member is in the written text, so equal texts are equal records.
+        if (repaired || second.size() != first.size() || AlertJson::Write(second) != written)
+            std::abort();
+    } catch (const JsonReadError& e) {
+        std::fprintf(stderr, "written text is refused: %s\n%s\n", e.what(), written.c_str());
+        std::abort();
+    }
+    return 0;
+}
