@@ -92,7 +92,7 @@ void AppendWindowTimes(const AlertItem& alert, const Window& window, LocalDateTi
     // An end before the start (an EndTime that holds whole days) leaves the start alone: nothing to reserve.
     if (window.end > window.start)
         times.reserve(times.size() + static_cast<size_t>(std::min<int64_t>((window.end - window.start) / interval + 2,
-                                                                            int64_t{1} << 20)));
+                                                                           int64_t{1} << 20)));
     for (LocalDateTime v = window.start; v < window.end;) {
         v += interval;
         if (v > window.end && window.OnItsDays(v))
