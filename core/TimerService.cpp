@@ -1,10 +1,11 @@
 #include "TimerService.h"
 
 #include "Clock.h"
+#include "Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include <poll.h>
@@ -12,26 +13,79 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-namespace Chimora {
+using namespace std::chrono;
 
-TimerService::TimerService(unsigned workers)
+namespace Chimora {
+namespace {
+
+// How long the timer thread waits blind (without a timerfd or a wake-up descriptor) before it looks at the
+// clock again: short enough that a deadline, a suspend or a clock change is noticed within it.
+constexpr auto LongestBlindWait = milliseconds(1000);
+// How long it rests after a failure, so that a failure that repeats does not spin.
+constexpr auto FailureRest = milliseconds(100);
+
+template <class Action>
+void Quietly(Action&& action) noexcept
 {
-    _timerFd = ::timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
-    _wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (_timerFd < 0 || _wakeFd < 0)
-        throw std::system_error(errno, std::generic_category(), "Could not create the alert timer");
+    try {
+        action();
+    } catch (...) {
+    }
+}
+
+// A failure that reached the top of a thread is logged there, and logging it must not end the thread either.
+void LogEscaped(std::string_view messageTemplate, std::exception_ptr failure) noexcept
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Quietly([&] { Log::Error(e, messageTemplate); });
+    } catch (...) {
+        Quietly([&] { Log::Error(messageTemplate); });
+    }
+}
+
+} // namespace
+
+TimerService::SystemCalls TimerService::SystemCalls::Real()
+{
+    return {
+        .EventFd = [](unsigned initial, int flags) { return ::eventfd(initial, flags); },
+        .TimerFdCreate = [](int clock, int flags) { return ::timerfd_create(clock, flags); },
+        .TimerFdSetTime = [](int fd, int flags, const itimerspec* value,
+                             itimerspec* old) { return ::timerfd_settime(fd, flags, value, old); },
+        .Poll = [](pollfd* fds, unsigned long count, int timeoutMs) { return ::poll(fds, count, timeoutMs); },
+        .StartThread = [](std::function<void()> body) { return std::thread(std::move(body)); },
+    };
+}
+
+TimerService::TimerService(unsigned workers, SystemCalls calls) : _calls(std::move(calls))
+{
+    // Either descriptor may be missing: the timer thread then waits in bounded steps instead.
+    _wakeFd = UniqueFd(_calls.EventFd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!_wakeFd)
+        ReportFailure("eventfd", errno);
+    _timerFd = UniqueFd(_calls.TimerFdCreate(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK));
+    if (!_timerFd)
+        ReportFailure("timerfd_create", errno);
+
     _clockSubscription = Clock::SubscribeChanged([this] { Wake(); });
-    _timerThread = std::thread(&TimerService::TimerLoop, this);
-    for (unsigned i = 0; i < std::max(1u, workers); ++i)
-        _workers.emplace_back(&TimerService::WorkerLoop, this);
+    try {
+        _timerThread = _calls.StartThread([this] { TimerLoop(); });
+        for (unsigned i = 0; i < std::max(1u, workers); ++i)
+            _workers.push_back(_calls.StartThread([this] { WorkerLoop(); }));
+    } catch (...) {
+        // A service that could not start leaves no thread running and no subscription pointing at it.
+        Stop();
+        Clock::UnsubscribeChanged(_clockSubscription);
+        throw;
+    }
 }
 
 TimerService::~TimerService()
 {
     Stop();
     Clock::UnsubscribeChanged(_clockSubscription);
-    ::close(_timerFd);
-    ::close(_wakeFd);
 }
 
 TimerService& TimerService::Default()
@@ -51,7 +105,7 @@ TimerService::Handle TimerService::Schedule(LocalDateTime deadline, std::functio
     _deadlines.emplace(handle, deadline);
     // Only a new earliest deadline changes what the timer thread waits for.
     if (earliest)
-        Wake();
+        WakeLocked();
     return handle;
 }
 
@@ -81,8 +135,8 @@ void TimerService::Stop()
         _stopping = true;
         _pending.clear();
         _deadlines.clear();
+        WakeLocked();
     }
-    Wake();
     _readyChanged.notify_all();
     if (_timerThread.joinable())
         _timerThread.join();
@@ -93,55 +147,140 @@ void TimerService::Stop()
 
 void TimerService::Wake()
 {
-    const uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(_wakeFd, &one, sizeof one);
+    std::lock_guard lock(_mutex);
+    WakeLocked();
+}
+
+void TimerService::WakeLocked()
+{
+    _wakeRequested = true;
+    _wakeChanged.notify_all();
+    if (_wakeFd) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(_wakeFd.Get(), &one, sizeof one);
+    }
+}
+
+void TimerService::ReportFailure(const char* call, int error)
+{
+    if (std::find(_failing.begin(), _failing.end(), call) != _failing.end())
+        return;
+    Quietly([&] {
+        Log::Error("Timer call {Call} failed: {Error}", call, std::generic_category().message(error));
+        _failing.push_back(call);
+    });
+}
+
+void TimerService::ReportSuccess(const char* call)
+{
+    std::erase(_failing, call);
 }
 
 void TimerService::TimerLoop()
 {
     for (;;) {
-        std::optional<LocalDateTime> next;
-        {
-            std::lock_guard lock(_mutex);
-            if (_stopping)
+        try {
+            if (!TimerStep())
                 return;
-            const auto now = Clock::Now();
-            bool released = false;
-            while (!_pending.empty() && _pending.begin()->first.deadline <= now) {
-                auto node = _pending.extract(_pending.begin());
-                _deadlines.erase(node.key().handle);
-                _ready.push_back(std::move(node.mapped()));
-                released = true;
-            }
-            if (released)
-                _readyChanged.notify_all();
-            if (!_pending.empty())
-                next = _pending.begin()->first.deadline;
+        } catch (...) {
+            // Returning would leave every later deadline unserved; log, rest and go on.
+            LogEscaped("Timer thread failed; it goes on", std::current_exception());
+            Quietly([this] { Backoff(); });
         }
+    }
+}
 
-        // While a test holds the clock only a wake-up moves time on; otherwise the timerfd waits for the
-        // deadline's instant, and ends early (ECANCELED) when the system clock is set.
-        const bool useTimer = next && !Clock::IsOverridden();
+bool TimerService::TimerStep()
+{
+    std::optional<LocalDateTime> next;
+    {
+        std::lock_guard lock(_mutex);
+        if (_stopping)
+            return false;
+        _wakeRequested = false;
+        const auto now = Clock::Now();
+        bool released = false;
+        while (!_pending.empty() && _pending.begin()->first.deadline <= now) {
+            auto node = _pending.extract(_pending.begin());
+            _deadlines.erase(node.key().handle);
+            _ready.push_back(std::move(node.mapped()));
+            released = true;
+        }
+        if (released)
+            _readyChanged.notify_all();
+        if (!_pending.empty())
+            next = _pending.begin()->first.deadline;
+    }
+    WaitForWake(next);
+    return true;
+}
+
+void TimerService::WaitForWake(std::optional<LocalDateTime> next)
+{
+    // While a test holds the clock only a wake-up moves time on; otherwise the timerfd waits for the
+    // deadline's instant, and ends early (ECANCELED) when the system clock is set.
+    const bool onRealClock = next && !Clock::IsOverridden();
+    bool timerArmed = false;
+    if (_timerFd && _wakeFd) {
         itimerspec spec{};
-        if (useTimer) {
+        if (onRealClock) {
             const auto instant = Clock::ToInstant(*next).time_since_epoch();
-            const auto secondsPart = std::chrono::floor<std::chrono::seconds>(instant);
+            const auto secondsPart = floor<seconds>(instant);
             spec.it_value.tv_sec = secondsPart.count();
-            spec.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(instant - secondsPart).count();
-            if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
+            spec.it_value.tv_nsec = duration_cast<nanoseconds>(instant - secondsPart).count();
+            if (spec.it_value.tv_sec <= 0 && spec.it_value.tv_nsec == 0)
                 spec.it_value.tv_nsec = 1; // zero would disarm
         }
-        ::timerfd_settime(_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
-
-        std::array<pollfd, 2> fds{{{_wakeFd, POLLIN, 0}, {_timerFd, POLLIN, 0}}};
-        if (::poll(fds.data(), useTimer ? 2 : 1, -1) < 0 && errno != EINTR)
-            return;
-        uint64_t count;
-        if (fds[0].revents & POLLIN)
-            [[maybe_unused]] const auto read = ::read(_wakeFd, &count, sizeof count);
-        if (useTimer && (fds[1].revents & POLLIN))
-            [[maybe_unused]] const auto read = ::read(_timerFd, &count, sizeof count); // ECANCELED: clock was set
+        if (_calls.TimerFdSetTime(_timerFd.Get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0) {
+            ReportSuccess("timerfd_settime");
+            timerArmed = onRealClock;
+        } else {
+            ReportFailure("timerfd_settime", errno);
+        }
     }
+    std::optional<milliseconds> limit;
+    if (onRealClock && !timerArmed) {
+        const auto left = ceil<milliseconds>(Clock::ToInstant(*next) - system_clock::now());
+        limit = std::clamp(left, milliseconds::zero(), LongestBlindWait);
+    }
+
+    if (!_wakeFd) {
+        std::unique_lock lock(_mutex);
+        const auto woken = [this] { return _stopping || _wakeRequested; };
+        if (limit)
+            _wakeChanged.wait_for(lock, *limit, woken);
+        else
+            _wakeChanged.wait(lock, woken);
+        return;
+    }
+
+    std::array<pollfd, 2> fds{{{_wakeFd.Get(), POLLIN, 0}, {_timerFd.Get(), POLLIN, 0}}};
+    const int ready = _calls.Poll(fds.data(), timerArmed ? 2 : 1, limit ? static_cast<int>(limit->count()) : -1);
+    if (ready < 0) {
+        const int error = errno;
+        if (error == EINTR)
+            return;
+        ReportFailure("poll", error);
+        Backoff();
+        return;
+    }
+    if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLNVAL)) {
+        ReportFailure("poll", EBADF);
+        Backoff();
+        return;
+    }
+    ReportSuccess("poll");
+    uint64_t count;
+    if (fds[0].revents & POLLIN)
+        [[maybe_unused]] const auto read = ::read(_wakeFd.Get(), &count, sizeof count);
+    if (timerArmed && (fds[1].revents & POLLIN))
+        [[maybe_unused]] const auto read = ::read(_timerFd.Get(), &count, sizeof count); // ECANCELED: clock was set
+}
+
+void TimerService::Backoff()
+{
+    std::unique_lock lock(_mutex);
+    _wakeChanged.wait_for(lock, FailureRest, [this] { return _stopping; });
 }
 
 void TimerService::WorkerLoop()
@@ -156,7 +295,12 @@ void TimerService::WorkerLoop()
             work = std::move(_ready.front());
             _ready.pop_front();
         }
-        work();
+        try {
+            work();
+        } catch (...) {
+            // One failing piece of work must not take the pool, and every later alert, with it.
+            LogEscaped("Timer work failed", std::current_exception());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ticks.h"
+#include "UniqueFd.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -8,9 +9,14 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+struct itimerspec;
+struct pollfd;
 
 namespace Chimora {
 
@@ -19,12 +25,24 @@ namespace Chimora {
 // One timer thread sleeps until the earliest deadline and nothing else wakes it. On Linux it waits on a
 // timerfd set to the deadline's instant on CLOCK_REALTIME, so a wait ends at the right wall-clock time after
 // a suspend, and a clock set by hand re-arms it at once. While a test holds the clock, the thread waits for the
-// test to move it instead.
+// test to move it instead. Without a timerfd or a wake-up descriptor it still meets every deadline, by waiting
+// in steps of at most a second.
 class TimerService {
 public:
     using Handle = uint64_t;
 
-    explicit TimerService(unsigned workers = 4);
+    // The system calls the service makes, so that a test can make them fail.
+    struct SystemCalls {
+        std::function<int(unsigned initial, int flags)> EventFd;
+        std::function<int(int clock, int flags)> TimerFdCreate;
+        std::function<int(int fd, int flags, const itimerspec* value, itimerspec* old)> TimerFdSetTime;
+        std::function<int(pollfd* fds, unsigned long count, int timeoutMs)> Poll;
+        std::function<std::thread(std::function<void()>)> StartThread;
+
+        static SystemCalls Real();
+    };
+
+    explicit TimerService(unsigned workers = 4, SystemCalls calls = SystemCalls::Real());
     ~TimerService();
     TimerService(const TimerService&) = delete;
     TimerService& operator=(const TimerService&) = delete;
@@ -48,19 +66,30 @@ private:
     };
 
     void TimerLoop();
+    bool TimerStep();
+    void WaitForWake(std::optional<LocalDateTime> next);
+    void Backoff();
     void WorkerLoop();
     void Wake();
+    void WakeLocked();
+    // Logs a failed call once until the same call succeeds again.
+    void ReportFailure(const char* call, int error);
+    void ReportSuccess(const char* call);
 
+    SystemCalls _calls;
     mutable std::mutex _mutex;
     std::map<Key, std::function<void()>> _pending;
     std::unordered_map<Handle, LocalDateTime> _deadlines;
     std::deque<std::function<void()>> _ready;
     std::condition_variable _readyChanged;
+    std::condition_variable _wakeChanged; // for a timer thread that has no wake-up descriptor
+    bool _wakeRequested = false;
     Handle _lastHandle = 0;
     bool _stopping = false;
 
-    int _timerFd = -1;
-    int _wakeFd = -1;
+    UniqueFd _timerFd;
+    UniqueFd _wakeFd;
+    std::vector<std::string_view> _failing; // calls whose failure is logged; the timer thread's own
     int _clockSubscription = 0;
     std::thread _timerThread;
     std::vector<std::thread> _workers;

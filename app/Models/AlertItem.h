@@ -139,9 +139,13 @@ private:
     std::array<Day, 7> _days;
 
     struct Timer;
-    void Setup(bool reminder);
+    // endedWait: the token of the wait whose continuation re-arms; none for an arming call from outside.
+    void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr);
     void Cancel(bool reminder);
-    void OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle, LocalDateTime due);
+    // Whether the wait is still armed and not cancelled; the caller holds _timerMutex.
+    bool IsCurrentWait(bool reminder, TimerService::Handle handle, const std::atomic<bool>* token) const;
+    void OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle, const std::atomic<bool>* token,
+                     LocalDateTime due);
 
     // The pending waits: a handle of the armed wait, or none, and the source that cancels it.
     mutable std::mutex _timerMutex;

@@ -12,8 +12,9 @@ using namespace std::chrono;
 namespace Chimora {
 namespace {
 
-// A wait that ends this much after its time (the computer slept through it) is not sounded late.
-constexpr auto MissedAfter = seconds(60);
+// A wait that ends this much after its time ended late (the computer slept through the time, or the clock was
+// set past it): the sound still plays, once, and the log says so.
+constexpr auto LateAfter = seconds(5);
 
 } // namespace
 
@@ -62,11 +63,14 @@ void AlertItem::Dispose()
     Cancel(true);
 }
 
-void AlertItem::Setup(bool reminder)
+void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait)
 {
     std::lock_guard lock(_timerMutex);
     Timer timer = reminder ? Timer{_nextReminderTask, _reminderAlertTokenSource, ReminderPlayed}
                            : Timer{_nextAlertTask, _nextAlertTokenSource, AlertPlayed};
+    // The re-arm after a wait: a cancel since that wait ended (switched off, edited, deleted) forbids it.
+    if (endedWait && timer.source.Token().get() != endedWait)
+        return;
     if (!IsEnabled() || timer.task || (reminder && ReminderOffset() == 0))
         return;
     const auto next = reminder ? DateTimeUtils::NextReminderTime(*this) : DateTimeUtils::NextAlertTime(*this);
@@ -84,46 +88,61 @@ void AlertItem::Setup(bool reminder)
     const std::weak_ptr<AlertItem> self = weak_from_this();
     if (self.expired())
         return;
-    auto& service = _timerService ? *_timerService : TimerService::Default();
-    auto token = timer.source.Token();
-    // The handle is only known once scheduled; the work reads it from the shared slot.
-    auto handleSlot = std::make_shared<std::atomic<TimerService::Handle>>(0);
-    const auto handle = service.Schedule(deadline, [self, token, handleSlot, reminder, deadline] {
-        if (token->load())
-            return;
-        if (const auto alert = self.lock())
-            alert->OnWaitEnded(reminder, *handleSlot, deadline);
-    });
-    handleSlot->store(handle);
-    timer.task = handle;
+    try {
+        auto& service = _timerService ? *_timerService : TimerService::Default();
+        auto token = timer.source.Token();
+        // The handle is only known once scheduled; the work reads it under the timer lock held here.
+        auto handleSlot = std::make_shared<std::atomic<TimerService::Handle>>(0);
+        const auto handle = service.Schedule(deadline, [self, token, handleSlot, reminder, deadline] {
+            if (token->load())
+                return;
+            if (const auto alert = self.lock())
+                alert->OnWaitEnded(reminder, *handleSlot, token.get(), deadline);
+        });
+        handleSlot->store(handle);
+        timer.task = handle;
+    } catch (const std::exception& e) {
+        Log::Error(e, reminder ? "Could not arm the reminder of {Title}" : "Could not arm the alert {Title}", Title());
+    }
 }
 
-void AlertItem::OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle, LocalDateTime due)
+bool AlertItem::IsCurrentWait(bool reminder, TimerService::Handle handle, const std::atomic<bool>* token) const
 {
+    const auto& task = reminder ? _nextReminderTask : _nextAlertTask;
+    const auto& source = reminder ? _reminderAlertTokenSource : _nextAlertTokenSource;
+    return task == handle && source.Token().get() == token && !token->load();
+}
+
+void AlertItem::OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle,
+                            const std::atomic<bool>* token, LocalDateTime due)
+{
+    // Whether this wait is still the record's own is asked under the lock that cancelling takes, before the
+    // sound and again after it: a cancel while the sound decodes and plays must keep the record from re-arming.
+    {
+        std::lock_guard lock(_timerMutex);
+        if (!IsCurrentWait(reminder, handle.load(), token))
+            return;
+    }
     const std::string title = Title();
     const std::string sound = reminder ? ReminderSound() : AlertSound();
-    const bool missed = Clock::Now() - due > MissedAfter;
-    if (missed) {
-        Log::Information(reminder ? "Skipped a reminder missed while asleep: {Title} ({Time})"
-                                  : "Skipped an alert missed while asleep: {Title} ({Time})",
+    Log::Debug(reminder ? "Sounding reminder: {Title} ({ReminderSound})" : "Sounding alert: {Title} ({AlertSound})",
+               title, sound);
+    if (Clock::Now() - due >= LateAfter)
+        Log::Information(reminder ? "Reminder {Title} sounded late, due at {DueTime}"
+                                  : "Alert {Title} sounded late, due at {DueTime}",
                          title, due);
-    } else {
-        Log::Debug(reminder ? "Sounding reminder: {Title} ({ReminderSound})" : "Sounding alert: {Title} ({AlertSound})",
-                   title, sound);
-        std::error_code error;
-        if (!sound.empty() && std::filesystem::exists(sound, error))
-            SoundOutput::Play(sound, reminder ? ReminderVolume() : AlertVolume());
-    }
+    std::error_code error;
+    if (!sound.empty() && std::filesystem::exists(sound, error))
+        SoundOutput::Play(sound, reminder ? ReminderVolume() : AlertVolume());
     {
-        // Idle again, unless a cancel and a new arming have already replaced this wait. The handle is read
-        // under the lock the arming call held while storing it.
         std::lock_guard lock(_timerMutex);
-        auto& task = reminder ? _nextReminderTask : _nextAlertTask;
-        if (task == handle.load())
-            task.reset();
+        if (!IsCurrentWait(reminder, handle.load(), token))
+            return;
+        (reminder ? _nextReminderTask : _nextAlertTask).reset();
     }
     (reminder ? ReminderPlayed : AlertPlayed).Raise(*this, Id());
-    Setup(reminder);
+    // The next time after now: after a long sleep the times missed meanwhile are not sounded one by one.
+    Setup(reminder, token);
 }
 
 void AlertItem::Cancel(bool reminder)

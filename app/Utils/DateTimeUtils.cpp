@@ -56,24 +56,43 @@ bool Selected(const AlertItem& alert, LocalDateTime time)
     return ContainsDay(alert, time);
 }
 
-// The alert times of one window, by the stop rule: a time equal to the end counts, the first past it ends the list.
+// Whether the wall clock shows a time. A time the clock skips when summer time begins never shows: there is
+// nothing to sound. The close look is only taken on the days whose offset changes.
+class ShownOnClock {
+public:
+    bool operator()(LocalDateTime t)
+    {
+        const auto day = floor<days>(t);
+        if (day != _day) {
+            _day = day;
+            _transitionDay = Clock::IsTransitionDay(t);
+        }
+        return !_transitionDay || Clock::Exists(t);
+    }
+
+private:
+    local_days _day = local_days::min();
+    bool _transitionDay = false;
+};
+
+// The alert times of one window from `from` on, by the stop rule: a time equal to the end counts, the first past
+// it ends the list. A non-positive interval gives the start alone.
 void AppendWindowTimes(const AlertItem& alert, const Window& window, LocalDateTime from,
                        std::vector<LocalDateTime>& times)
 {
     const auto interval = seconds(alert.AlertInterval());
-    const bool checkGap = Clock::IsTransitionDay(window.start) || Clock::IsTransitionDay(window.end);
+    ShownOnClock shown;
     auto add = [&](LocalDateTime t) {
-        // A time the clock skips when summer time begins never shows on the clock: there is nothing to sound.
-        if (t >= from && (!checkGap || Clock::Exists(t)))
+        if (t >= from && shown(t))
             times.push_back(t);
     };
     add(window.start);
-    if (interval <= Ticks::zero()) {
-        Log::Error("Alert {Title} has a repeat interval of {AlertInterval} seconds; only its start time is used",
-                   alert.Title(), alert.AlertInterval());
+    if (interval <= Ticks::zero())
         return;
-    }
-    times.reserve(times.size() + static_cast<size_t>(std::min<int64_t>((window.end - window.start) / interval + 2, 1 << 20)));
+    // An end before the start (an EndTime that holds whole days) leaves the start alone: nothing to reserve.
+    if (window.end > window.start)
+        times.reserve(times.size() + static_cast<size_t>(std::min<int64_t>((window.end - window.start) / interval + 2,
+                                                                           int64_t{1} << 20)));
     for (LocalDateTime v = window.start; v < window.end;) {
         v += interval;
         if (v > window.end && window.OnItsDays(v))
@@ -82,11 +101,19 @@ void AppendWindowTimes(const AlertItem& alert, const Window& window, LocalDateTi
     }
 }
 
-// A reminder counts when it lies before its window's end, on the window's first or last weekday.
-void AppendReminder(const Window& window, LocalDateTime reminder, std::vector<LocalDateTime>& times)
+// A reminder counts when it lies before its window's end, on the window's first or last weekday, and shows on
+// the clock.
+void AppendReminder(const Window& window, LocalDateTime reminder, ShownOnClock& shown,
+                    std::vector<LocalDateTime>& times)
 {
-    if (reminder < window.end && window.OnItsDays(reminder))
+    if (reminder < window.end && window.OnItsDays(reminder) && shown(reminder))
         times.push_back(reminder);
+}
+
+void SortUnique(std::vector<LocalDateTime>& times)
+{
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
 }
 
 std::optional<LocalDateTime> FirstAfterNow(std::vector<LocalDateTime> times)
@@ -150,13 +177,19 @@ void GenerateAlertTimes(AlertItem& alert)
         // The rest of yesterday's window first, when it crosses midnight and has times still to come.
         const auto now = Clock::Now();
         const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
-        if (Selected(alert, yesterday.start) && yesterday.end >= now)
+        const bool yesterdaySelected = Selected(alert, yesterday.start) && yesterday.end >= now;
+        if (yesterdaySelected)
             AppendWindowTimes(alert, yesterday, now, times);
         const auto today = WindowOn(alert, Midnight(now));
-        if (Selected(alert, today.start))
+        const bool todaySelected = Selected(alert, today.start);
+        if (todaySelected)
             AppendWindowTimes(alert, today, LocalDateTime::min(), times);
-        // Where yesterday's window ends as today's begins (a 24-hour window), the shared time sounds once.
-        times.erase(std::unique(times.begin(), times.end()), times.end());
+        if ((yesterdaySelected || todaySelected) && alert.AlertInterval() <= 0)
+            Log::Error("Alert {Title} has a repeat interval of {AlertInterval} seconds; only its start time is used",
+                       alert.Title(), alert.AlertInterval());
+        // Where yesterday's window ends as today's begins (a 24-hour window), the shared time sounds once; a
+        // window longer than a day (a StartTime that holds whole days) may overlap today's.
+        SortUnique(times);
     }
     alert.SetAlertTimes(std::move(times));
 }
@@ -166,19 +199,27 @@ void GenerateReminderTimes(AlertItem& alert)
     std::vector<LocalDateTime> times;
     if (alert.IsEnabled()) {
         const auto offset = seconds(alert.ReminderOffset());
-        const auto midnight = Midnight(Clock::Now());
-        const auto yesterday = WindowOn(alert, midnight - days(1));
-        const auto today = WindowOn(alert, midnight);
-        const bool todaySelected = Selected(alert, today.start);
-        const bool yesterdaySelected = Selected(alert, yesterday.start);
-        const auto alertTimes = alert.AlertTimes();
-        times.reserve(alertTimes.size());
-        for (const auto t : alertTimes) {
-            if (todaySelected && t >= today.start)
-                AppendReminder(today, t + offset, times);
-            else if (yesterdaySelected && t <= yesterday.end)
-                AppendReminder(yesterday, t + offset, times);
+        const auto now = Clock::Now();
+        const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
+        const auto today = WindowOn(alert, Midnight(now));
+        ShownOnClock shown;
+        // Last night's reminders come from all of that window's alert times, also those that have sounded (a
+        // reminder after an alert may still lie ahead); only the reminders still ahead are kept.
+        if (Selected(alert, yesterday.start) && yesterday.end > now) {
+            std::vector<LocalDateTime> lastNight;
+            AppendWindowTimes(alert, yesterday, LocalDateTime::min(), lastNight);
+            for (const auto t : lastNight)
+                if (t + offset > now)
+                    AppendReminder(yesterday, t + offset, shown, times);
         }
+        if (Selected(alert, today.start)) {
+            const auto alertTimes = alert.AlertTimes();
+            times.reserve(times.size() + alertTimes.size());
+            for (const auto t : alertTimes)
+                if (t >= today.start)
+                    AppendReminder(today, t + offset, shown, times);
+        }
+        SortUnique(times);
     }
     alert.SetReminderTimes(std::move(times));
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 
 using namespace Chimora;
@@ -198,18 +199,81 @@ TEST_F(AlertTimers, ClockMovesBackThenForward)
     EXPECT_EQ(alertEvents, 0);
     clock.Set(At(2025, 6, 3, 12, 15, 30));
     ASSERT_TRUE(Eventually([&] { return alertEvents == 1; }));
-    EXPECT_EQ(Played().size(), 1u); // 30 s late is still on time enough to sound
+    EXPECT_EQ(Played().size(), 1u);
+    EXPECT_EQ(log.Count("INF Alert Stretch sounded late, due at 2025-06-03 12:15:00"), 1u);
 }
 
-TEST_F(AlertTimers, TimeMissedWhileAsleepIsSkippedNotPlayedLate)
+TEST_F(AlertTimers, TimeMissedWhileAsleepSoundsOnceLateThenArmsTheNext)
 {
-    auto alert = MakeAlert();
+    auto alert = MakeAlert(-300);
     alert->SetupNextAlertTask();
-    clock.Set(At(2025, 6, 3, 12, 20)); // woke five minutes after the alert time
-    ASSERT_TRUE(Eventually([&] { return alertEvents == 1 && alert->IsAlertTaskArmed(); }));
-    EXPECT_TRUE(Played().empty());
-    EXPECT_EQ(log.Count("INF Skipped an alert missed while asleep: Stretch (2025-06-03 12:15:00)"), 1u);
-    EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:30:00"), 1u);
+    alert->SetupReminderAlertTask();
+    // Woke at 12:50: 12:15, 12:30 and 12:45 (reminders 12:10 ... 12:40) were slept through.
+    clock.Set(At(2025, 6, 3, 12, 50));
+    ASSERT_TRUE(Eventually([&] {
+        return alertEvents == 1 && reminderEvents == 1 && alert->IsAlertTaskArmed() && alert->IsReminderTaskArmed();
+    }));
+    EXPECT_EQ(Played().size(), 2u);
+    EXPECT_EQ(log.Count("INF Alert Stretch sounded late, due at 2025-06-03 12:15:00"), 1u);
+    EXPECT_EQ(log.Count("INF Reminder Stretch sounded late, due at 2025-06-03 12:10:00"), 1u);
+    EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 13:00:00"), 1u);
+    EXPECT_EQ(log.Count("DBG Next reminder time for Stretch: 2025-06-03 12:55:00"), 1u);
+    EXPECT_EQ(service.PendingCount(), 2u);
+    EXPECT_EQ(alertEvents, 1);
+}
+
+// The sound decodes and starts on the continuation's thread; a command may cancel the alert meanwhile.
+TEST_F(AlertTimers, CancelWhileTheSoundPlaysKeepsTheAlertFromReArming)
+{
+    struct Case {
+        const char* name;
+        void (*command)(AlertItem& alert);
+        bool armedAfter; // only by the command itself
+    };
+    const Case cases[] = {
+        {"cancelled", [](AlertItem& alert) { alert.CancelAlertTask(); }, false},
+        {"deleted", [](AlertItem& alert) { alert.Dispose(); }, false},
+        {"switched_off",
+         [](AlertItem& alert) {
+             alert.SetIsEnabled(false);
+             alert.CancelAlertTask();
+         },
+         false},
+        {"edited",
+         [](AlertItem& alert) {
+             alert.CancelAlertTask();
+             alert.SetupNextAlertTask();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.Set(At(2025, 6, 3, 12, 7, 30));
+        TimerService own(1);
+        auto alert = MakeAlert();
+        alert->SetTimerService(own);
+        auto entered = std::make_shared<std::latch>(1);
+        auto release = std::make_shared<std::latch>(1);
+        SoundOutput::SetPlayer([entered, release](const std::string&, int32_t) {
+            entered->count_down();
+            release->wait();
+            return true;
+        });
+        alert->SetupNextAlertTask();
+        const int eventsBefore = alertEvents;
+        const size_t rearmsBefore = log.Count("DBG Next alert time for Stretch: 2025-06-03 12:30:00");
+
+        clock.Set(At(2025, 6, 3, 12, 15));
+        entered->wait();
+        c.command(*alert);
+        release->count_down();
+        own.Stop(); // lets the continuation finish
+
+        EXPECT_EQ(alert->IsAlertTaskArmed(), c.armedAfter);
+        EXPECT_EQ(alertEvents, eventsBefore);
+        EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:30:00"), rearmsBefore + c.armedAfter);
+        alert->Dispose();
+    }
 }
 
 TEST_F(AlertTimers, RacingArmsAndCancelsNeverDoubleOrFireCancelled)

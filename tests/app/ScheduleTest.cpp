@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"whole_day_window", hours(9), hours(9), 3600, {Tuesday}, At(2025, 6, 3, 12),
                    Every(At(2025, 6, 3, 9), At(2025, 6, 4, 9), hours(1))},
         WindowCase{"day_not_selected", hours(8), hours(17), 900, {Wednesday}, At(2025, 6, 3, 12), {}},
+        // An end that holds whole days lies before the start on the clock: the start alone.
+        WindowCase{"end_holding_whole_days", hours(17) + minutes(45), days(1) + hours(9), 900, {Tuesday},
+                   At(2025, 6, 3, 12), {At(2025, 6, 3, 17, 45)}},
         // After midnight, the rest of last night's window comes first.
         WindowCase{"rest_of_last_night", hours(22), hours(2), 3600, {Tuesday, Wednesday}, At(2025, 6, 4, 0, 30),
                    {At(2025, 6, 4, 1), At(2025, 6, 4, 2), At(2025, 6, 4, 22), At(2025, 6, 4, 23), At(2025, 6, 5, 0),
@@ -144,12 +147,23 @@ TEST(Schedule, RemindersOfLastNightFollowThatWindow)
     EXPECT_EQ(alert->ReminderTimes(), std::vector<LocalDateTime>{At(2025, 6, 4, 1, 30)});
 }
 
+TEST(Schedule, RemindersOfLastNightIncludeThoseOfAlertsThatHaveSounded)
+{
+    // Wednesday 01:32: the 01:20 alert has sounded, its reminder at 01:35 has not.
+    Support::FakeClock clock(At(2025, 6, 4, 1, 32));
+    auto alert = MakeAlert(hours(22), hours(2), 600, {Tuesday}, 900);
+    Generate(*alert);
+    EXPECT_EQ(alert->ReminderTimes(),
+              (std::vector<LocalDateTime>{At(2025, 6, 4, 1, 35), At(2025, 6, 4, 1, 45), At(2025, 6, 4, 1, 55)}));
+    EXPECT_EQ(DateTimeUtils::NextReminderTime(*alert), At(2025, 6, 4, 1, 35));
+}
+
 TEST(Schedule, NonPositiveIntervalGivesTheStartAloneAndLogsOnce)
 {
     Support::FakeClock clock(At(2025, 6, 3, 7));
     Support::CapturedLog log;
     auto alert = MakeAlert(hours(8), hours(17), 0);
-    DateTimeUtils::GenerateAlertTimes(*alert);
+    Generate(*alert);
     EXPECT_EQ(alert->AlertTimes(), std::vector<LocalDateTime>{At(2025, 6, 3, 8)});
     EXPECT_EQ(log.CountContaining("ERR Alert Stretch has a repeat interval of 0 seconds"), 1u);
 }
@@ -233,6 +247,27 @@ TEST_F(ClockChangeDays, ListsTheTimesTheClockShows)
     DateTimeUtils::GenerateAlertTimes(*night);
     EXPECT_EQ(day->AlertTimes(), Every(At(2025, 10, 26, 8), At(2025, 10, 26, 17), minutes(15)));
     EXPECT_EQ(night->AlertTimes(), Every(At(2025, 10, 26, 1), At(2025, 10, 26, 4), minutes(30)));
+}
+
+TEST_F(ClockChangeDays, LeavesOutSkippedTimesWhateverDayTheirWindowBegan)
+{
+    constexpr int Friday = 5, Saturday = 6, Sunday = 0;
+    // A Friday window every two days reaches past its end to Sunday 30 March 02:30, which the clock skips.
+    Support::FakeClock clock(At(2025, 3, 28, 1));
+    auto everyOtherDay = MakeAlert(hours(2) + minutes(30), hours(2) + minutes(45), 172'800, {Friday});
+    DateTimeUtils::GenerateAlertTimes(*everyOtherDay);
+    EXPECT_EQ(everyOtherDay->AlertTimes(), std::vector<LocalDateTime>{At(2025, 3, 28, 2, 30)});
+
+    // Saturday night's window runs into the skipped hour, and so does a reminder before a Sunday alert.
+    clock.Set(At(2025, 3, 30, 0, 30));
+    auto saturdayNight = MakeAlert(hours(23), hours(3), 3600, {Saturday}, -900);
+    Generate(*saturdayNight);
+    EXPECT_EQ(saturdayNight->AlertTimes(), (std::vector<LocalDateTime>{At(2025, 3, 30, 1), At(2025, 3, 30, 3)}));
+    EXPECT_EQ(saturdayNight->ReminderTimes(), (std::vector<LocalDateTime>{At(2025, 3, 30, 0, 45)}));
+    auto sundayMorning = MakeAlert(hours(3), hours(4), 1800, {Sunday}, -900);
+    Generate(*sundayMorning);
+    EXPECT_EQ(sundayMorning->ReminderTimes(),
+              (std::vector<LocalDateTime>{At(2025, 3, 30, 3, 15), At(2025, 3, 30, 3, 45)}));
 }
 
 } // namespace
