@@ -66,18 +66,6 @@ bool IsAppAlreadyRunning()
     return false;
 }
 
-bool IsProcessRunning(const std::string& name)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string line;
-        if (std::getline(comm, line) && line == name)
-            return true;
-    }
-    return false;
-}
-
 std::optional<OsVersion> GetWindowsVersion()
 {
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+#include "App.h"
 #include "FakeClock.h"
 #include "MainWindowViewModel.h"
 #include "TestSupport.h"
@@ -136,8 +137,10 @@ TEST(ViewLocator, FindsViewsByTheViewModelsName)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit set up as the program sets it up, so the real window can be built.
+    const auto application = BuildApp(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
