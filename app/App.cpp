@@ -103,6 +103,12 @@ void App::CreateTrayIcon()
     _trayIcon = std::make_unique<QSystemTrayIcon>(icon);
     _trayIcon->setToolTip(QStringLiteral("Chimora"));
     _trayIcon->setContextMenu(_trayMenu.get());
+    const auto styleMenu = [this] {
+        ControlUtils::StyleTrayMenu(_trayMenu.get(), Theme::Instance().IsDark(), Theme::Instance().Accent());
+    };
+    styleMenu();
+    connect(&Theme::Instance(), &Theme::ActualVariantChanged, _trayMenu.get(), styleMenu);
+    connect(&Theme::Instance(), &Theme::AccentChanged, _trayMenu.get(), styleMenu);
     // A left click brings the window, as most trays lead users to expect; the menu stays on the right button.
     connect(_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QImage>
 
 using namespace Chimora;
 using namespace std::chrono;
@@ -92,6 +93,22 @@ TEST_F(TrayMenu, LeavesAMenuOfAnotherShapeAlone)
     menu.addAction(QStringLiteral("Extra"));
     Update({LiveAlert("A")});
     EXPECT_EQ(Header(), "Live Alerts");
+}
+
+TEST_F(TrayMenu, DrawnInTheThemesVariantWithTheAccentOnTheActiveEntry)
+{
+    const QColor accent(0x6A, 0x5A, 0xCD);
+    menu.setActiveAction(menu.actions()[0]);
+    for (const bool dark : {false, true}) {
+        ControlUtils::StyleTrayMenu(&menu, dark, accent);
+        menu.adjustSize();
+        const QImage drawn = menu.grab().toImage();
+        // The last entry's row, away from its text, and the first (active) entry's row.
+        const QColor background = drawn.pixelColor(drawn.width() - 8, drawn.height() - 12);
+        const QColor active = drawn.pixelColor(drawn.width() - 12, 14);
+        EXPECT_EQ(background.lightness() < 100, dark) << background.name().toStdString();
+        EXPECT_EQ(active, accent) << active.name().toStdString();
+    }
 }
 
 TEST(Badge, CountsLiveAlertsAndLogsOnlyChanges)
