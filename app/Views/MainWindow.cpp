@@ -114,10 +114,11 @@ void MainWindow::BringBack()
     if (!_window)
         return;
     // A Wayland compositor never tells a client that it minimized the window, and a client cannot
-    // un-minimize itself; a window that is hidden and shown again is mapped afresh, in front.
-    if (_window->windowState() == Qt::WindowNoState && _window->isVisible() &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    // un-minimize itself: whatever state Qt believes in, a window that is hidden and shown again is mapped
+    // afresh, in front.
+    if (_window->isVisible() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         _window->hide();
+        _window->setWindowState(Qt::WindowNoState);
         _window->show();
         _window->requestActivate();
         return;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QQuickWindow>
@@ -191,6 +192,24 @@ TEST_F(AppTest, WithoutATrayMinimizingKeepsTheWindowInTheTaskbar)
     Window()->setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(Window()->isVisible());
     EXPECT_EQ(log.CountContaining("WRN No system tray"), 1u);
+}
+
+// Under a Wayland compositor (tests/ui/wayland.sh runs this under a headless one): the compositor never tells
+// Qt that it minimized the window, so the window state alone cannot bring it back.
+TEST_F(AppTest, WaylandShowAppBringsBackAWindowTheCompositorMinimized)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "needs a Wayland compositor";
+    Start();
+    ASSERT_TRUE(RunUntil([this] { return Window()->isExposed(); }));
+    Window()->setWindowState(Qt::WindowMinimized);
+    int hidden = 0;
+    QObject::connect(Window(), &QWindow::visibleChanged, [&hidden](bool visible) { hidden += visible ? 0 : 1; });
+
+    app->ShowWindow_OnClick();
+
+    // Mapped afresh: hidden once, then shown, normal and drawn.
+    EXPECT_TRUE(RunUntil([&] { return hidden == 1 && IsNormalAndShown() && Window()->isExposed(); }));
 }
 
 } // namespace
