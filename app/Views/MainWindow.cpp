@@ -35,7 +35,8 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, QObject* parent) : QObject
 
     // A stored size may come from another screen, another scale factor or a damaged file.
     const QRect available = _window->screen() ? _window->screen()->availableGeometry() : QRect();
-    _window->setMinimumSize(WindowSize::Initial(WindowSize::Minimum.width(), WindowSize::Minimum.height(), available.size()));
+    _window->setMinimumSize(
+        WindowSize::Initial(WindowSize::Minimum.width(), WindowSize::Minimum.height(), available.size()));
     _window->resize(WindowSize::Initial(settings.Width, settings.Height, available.size()));
     UseTwentyFourHourClock = settings.TwentyFourHourClock;
     // GNOME places new windows itself.

@@ -6,9 +6,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <thread>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
