@@ -59,9 +59,9 @@ Popup {
         FluentShadow {
             anchors.fill: parent
             radius: FluentColors.overlayRadius
-            depth: 24
-            drop: 8
-            strength: 0.26
+            depth: 16
+            drop: 4
+            strength: 0.2
         }
         // The edge, which the one-pixel padding keeps clear of the footer, makes the dialog stand out from
         // the dimmed window in dark.

@@ -20,7 +20,8 @@ Item {
             height: root.height + 2 * spread
             radius: root.radius + spread
             color: "black"
-            opacity: root.strength / root.depth * (index + 1) / root.depth * 2
+            // Rings pile up towards the surface, so each adds only a little: darkest at the edge, fading out.
+            opacity: root.strength * 2 * (index + 1) / (root.depth * (root.depth + 1))
         }
     }
 }
