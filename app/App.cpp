@@ -8,7 +8,6 @@
 #include "SymbolIconProvider.h"
 #include "Theme.h"
 #include "TrayMenu.h"
-#include "UiThread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,11 +69,12 @@ App::App() = default;
 
 App::~App()
 {
-    if (_mainWindow)
-        _mainWindow->Detach();
+    // The watcher's thread calls into this object; it ends before anything it could reach goes away.
     if (_restoreService)
         _restoreService->Stop();
     DesktopUtils::SetMessagePresenter(nullptr);
+    if (_mainWindow)
+        _mainWindow->Detach();
 }
 
 void App::Initialize()
@@ -103,6 +103,17 @@ void App::CreateTrayIcon()
     _trayIcon = std::make_unique<QSystemTrayIcon>(icon);
     _trayIcon->setToolTip(QStringLiteral("Chimora"));
     _trayIcon->setContextMenu(_trayMenu.get());
+    const auto styleMenu = [this] {
+        ControlUtils::StyleTrayMenu(_trayMenu.get(), Theme::Instance().IsDark(), Theme::Instance().Accent());
+    };
+    styleMenu();
+    connect(&Theme::Instance(), &Theme::ActualVariantChanged, _trayMenu.get(), styleMenu);
+    connect(&Theme::Instance(), &Theme::AccentChanged, _trayMenu.get(), styleMenu);
+    // A left click brings the window, as most trays lead users to expect; the menu stays on the right button.
+    connect(_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            ShowWindow_OnClick();
+    });
     _trayIcon->show();
 }
 
@@ -137,16 +148,22 @@ void App::LoadTheme()
 
 void App::ShowWindow_OnClick()
 {
-    if (!_mainWindow || !_mainWindow->Window())
-        return;
-    // The short pause lets a tray menu close before the window comes forward; it is posted from whatever
-    // thread asked (the restore watcher calls from its own).
-    UiThread::Post([this] {
-        QTimer::singleShot(50, this, [this] {
-            Log::Debug("Show window click event");
-            _mainWindow->Window()->setWindowState(Qt::WindowNoState);
-        });
-    });
+    // Called from the restore watcher's thread too, so the window is looked at only on the UI thread; the
+    // call is queued on this object and dropped if the object goes first. The short pause lets a tray menu
+    // close before the window comes forward.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!_mainWindow || !_mainWindow->Window())
+                return;
+            QTimer::singleShot(50, this, [this] {
+                if (!_mainWindow || !_mainWindow->Window())
+                    return;
+                Log::Debug("Show window click event");
+                _mainWindow->BringBack();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void App::ExitApp_OnClick()

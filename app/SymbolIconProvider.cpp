@@ -6,11 +6,21 @@
 
 namespace Chimora {
 
+int SymbolIconProvider::GlyphSize(int size)
+{
+    // The icon set draws each glyph at 16, 20 and 24 pixels: the largest that fits, or the smallest.
+    for (const int made : {24, 20, 16})
+        if (size >= made)
+            return made;
+    return 16;
+}
+
 QImage SymbolIconProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
     const QString name = id.section(QLatin1Char('/'), 0, 0);
     const QString colour = id.section(QLatin1Char('/'), 1, 1);
-    const QSize target = requestedSize.isValid() ? requestedSize : QSize(20, 20);
+    const int designed = GlyphSize(id.section(QLatin1Char('/'), 2, 2).toInt());
+    const QSize target = requestedSize.isValid() ? requestedSize : QSize(designed, designed);
     if (size)
         *size = target;
 
@@ -20,7 +30,9 @@ QImage SymbolIconProvider::requestImage(const QString& id, QSize* size, const QS
     for (const QChar c : name)
         if (!c.isLetter())
             return image;
-    QFile file(QStringLiteral(":/Assets/Icons/%1.svg").arg(name));
+    // Each glyph is drawn for its own size; a larger one scaled down blurs its strokes.
+    QFile file(designed == 20 ? QStringLiteral(":/Assets/Icons/%1.svg").arg(name)
+                              : QStringLiteral(":/Assets/Icons/%1-%2.svg").arg(name).arg(designed));
     if (!file.open(QIODevice::ReadOnly))
         return image;
     QByteArray svg = file.readAll();

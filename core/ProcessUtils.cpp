@@ -1,6 +1,8 @@
 #include "SystemUtils.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <csignal>
 #include <stdexcept>
 #include <system_error>
@@ -41,7 +43,39 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
+// The file name of the program a process runs: the executable it was started from, or, where that cannot be
+// read (another user's process), the first word of its command line. Never the 15-character "comm" name.
+std::string ProgramName(const std::filesystem::path& process)
+{
+    std::error_code error;
+    std::string target = std::filesystem::read_symlink(process / "exe", error).string();
+    if (!error && !target.empty()) {
+        constexpr std::string_view Deleted = " (deleted)";
+        if (target.ends_with(Deleted))
+            target.resize(target.size() - Deleted.size());
+        return std::filesystem::path(target).filename().string();
+    }
+    std::ifstream cmdline(process / "cmdline", std::ios::binary);
+    std::string first;
+    if (!std::getline(cmdline, first, '\0'))
+        return {};
+    return std::filesystem::path(first).filename().string();
+}
+
 } // namespace
+
+bool IsProcessRunning(const std::string& name)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (ProgramName(entry.path()) == name)
+            return true;
+    }
+    return false;
+}
 
 std::vector<std::string> SplitArguments(std::string_view text)
 {

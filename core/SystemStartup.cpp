@@ -5,9 +5,11 @@
 #include "Log.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -39,9 +41,58 @@ std::string QuoteExecArgument(std::string_view argument)
     return quoted;
 }
 
-// Readers undo the string-value escapes before they look at quotes, so those are applied last.
-std::string EscapeStringValue(std::string_view value)
+// The command line of the entry. GLib checks that the program exists before it undoes the %% escape, so a
+// program whose path holds a % is started through env, whose own path needs no escape.
+std::string ExecCommand(const fs::path& executable)
 {
+    const std::string quoted = QuoteExecArgument(executable.string());
+    return executable.string().find('%') == std::string::npos ? quoted : "/usr/bin/env " + quoted;
+}
+
+// Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF), which a desktop entry must be.
+bool IsValidUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        uint32_t value = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            value = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            value = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            value = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        constexpr uint32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < Smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Readers undo the string-value escapes before they look at quotes, so those are applied last. Other control
+// characters have no escape, and a value must be UTF-8: such a value cannot be written.
+std::optional<std::string> EscapeStringValue(std::string_view value)
+{
+    if (!IsValidUtf8(value))
+        return std::nullopt;
     std::string escaped;
     for (const char c : value) {
         switch (c) {
@@ -59,24 +110,25 @@ std::string EscapeStringValue(std::string_view value)
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                throw std::invalid_argument("A desktop entry cannot hold a control character");
+                return std::nullopt;
             escaped += c;
         }
     }
     return escaped;
 }
 
-fs::path RunningExecutable()
+// The path of the executable a process runs, as long as that file is still the one running: an executable
+// deleted or replaced since it started reads as "path (deleted)", and that path names another file or none.
+std::optional<fs::path> LiveExecutable(const fs::path& processLink)
 {
-    // Inside an AppImage the running file sits in a temporary mount; the image itself is what must start.
-    if (const char* image = std::getenv("APPIMAGE"); image && *image == '/')
-        return image;
     std::error_code error;
-    std::string path = fs::read_symlink("/proc/self/exe", error).string();
-    constexpr std::string_view Deleted = " (deleted)";
-    if (path.size() > Deleted.size() && path.compare(path.size() - Deleted.size(), Deleted.size(), Deleted) == 0)
-        path.resize(path.size() - Deleted.size());
-    return path;
+    const fs::path target = fs::read_symlink(processLink, error);
+    struct stat running {};
+    struct stat named {};
+    if (error || target.empty() || ::stat(processLink.c_str(), &running) != 0 || ::stat(target.c_str(), &named) != 0 ||
+        running.st_dev != named.st_dev || running.st_ino != named.st_ino)
+        return std::nullopt;
+    return target;
 }
 
 // Desktop entries are read line by line and a carriage return would stay part of each line's value.
@@ -123,13 +175,28 @@ fs::path GetStartupEntryPath()
 
 std::string MakeStartupEntryText(const fs::path& executable)
 {
-    return "[Desktop Entry]\nType=Application\nName=Chimora\nExec=" +
-           EscapeStringValue(QuoteExecArgument(executable.string()));
+    const auto exec = EscapeStringValue(ExecCommand(executable));
+    if (!exec) {
+        Log::Error("Unable to make the start-at-login entry: the path {Path} cannot be written in a desktop entry",
+                   executable.string());
+        return {};
+    }
+    return "[Desktop Entry]\nType=Application\nName=Chimora\nExec=" + *exec;
 }
 
-std::string GetStartupEntryText()
+std::string GetStartupEntryText(const fs::path& processLink)
 {
-    return MakeStartupEntryText(RunningExecutable());
+    // Inside an AppImage the running file sits in a temporary mount; the image itself is what must start.
+    if (const char* image = std::getenv("APPIMAGE"); image && *image == '/')
+        return MakeStartupEntryText(image);
+    const auto executable = LiveExecutable(processLink);
+    if (!executable) {
+        std::error_code ignored;
+        Log::Error("Unable to make the start-at-login entry: the running executable {Path} was deleted or replaced",
+                   fs::read_symlink(processLink, ignored).string());
+        return {};
+    }
+    return MakeStartupEntryText(*executable);
 }
 
 void EnableSystemStartup(const std::string& entryText)
@@ -138,6 +205,9 @@ void EnableSystemStartup(const std::string& entryText)
     (void)entryText;
     EnableSystemStartupWindows();
 #else
+    // An entry that could not be made was reported where it was made.
+    if (entryText.empty())
+        return;
     const fs::path path = GetStartupEntryPath();
     try {
         fs::create_directories(path.parent_path());

@@ -44,18 +44,6 @@ fs::path GetExecutableFolder()
     return ExecutableOf("/proc/self").parent_path();
 }
 
-bool IsProcessRunning(const std::string& name)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string line;
-        if (std::getline(comm, line) && line == name)
-            return true;
-    }
-    return false;
-}
-
 std::optional<OsVersion> GetWindowsVersion()
 {
 #ifdef _WIN32

@@ -8,7 +8,8 @@ foreach(size IN LISTS _chimora_app_icon_sizes)
 endforeach()
 foreach(glyph AlertUrgent Help Settings Navigation Add More Edit Delete Checkmark Dismiss Play Speaker Clock Calendar
               Moon Info Warning ChevronDown ChevronRight)
-    list(APPEND _chimora_assets ${CMAKE_CURRENT_LIST_DIR}/Icons/${glyph}.svg)
+    list(APPEND _chimora_assets ${CMAKE_CURRENT_LIST_DIR}/Icons/${glyph}.svg ${CMAKE_CURRENT_LIST_DIR}/Icons/${glyph}-16.svg
+                                ${CMAKE_CURRENT_LIST_DIR}/Icons/${glyph}-24.svg)
 endforeach()
 
 qt_add_resources(chimora_app chimora_assets

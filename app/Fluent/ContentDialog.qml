@@ -40,7 +40,7 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
-    padding: 0
+    padding: 1
     width: Math.min(parent ? parent.width - 48 : 548, fullSizeDesired ? 760 : 548)
     height: fullSizeDesired && parent ? parent.height - 48 : implicitHeight
     onAboutToShow: result = ContentDialog.Button.None
@@ -55,11 +55,23 @@ Popup {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 90 }
     }
 
-    background: Rectangle {
-        radius: FluentColors.overlayRadius
-        color: FluentColors.layer
-        border.width: 1
-        border.color: FluentColors.cardBorder
+    background: Item {
+        FluentShadow {
+            anchors.fill: parent
+            radius: FluentColors.overlayRadius
+            depth: 16
+            drop: 4
+            strength: 0.2
+        }
+        // The edge, which the one-pixel padding keeps clear of the footer, makes the dialog stand out from
+        // the dimmed window in dark.
+        Rectangle {
+            anchors.fill: parent
+            radius: FluentColors.overlayRadius
+            color: FluentColors.layer
+            border.width: 1
+            border.color: FluentColors.surfaceStroke
+        }
     }
 
     contentItem: ColumnLayout {
@@ -106,6 +118,8 @@ Popup {
                 anchors.margins: 24
                 spacing: 8
                 FluentButton {
+                    id: primaryButton
+                    objectName: "PrimaryButton"
                     Layout.fillWidth: true
                     visible: dialog.primaryButtonText.length > 0
                     enabled: dialog.isPrimaryButtonEnabled
@@ -114,6 +128,8 @@ Popup {
                     onClicked: dialog.press(ContentDialog.Button.Primary)
                 }
                 FluentButton {
+                    id: secondaryButton
+                    objectName: "SecondaryButton"
                     Layout.fillWidth: true
                     visible: dialog.secondaryButtonText.length > 0
                     text: dialog.secondaryButtonText
@@ -121,6 +137,8 @@ Popup {
                     onClicked: dialog.press(ContentDialog.Button.Secondary)
                 }
                 FluentButton {
+                    id: closeButtonItem
+                    objectName: "CloseButton"
                     Layout.fillWidth: true
                     visible: dialog.closeButtonText.length > 0
                     text: dialog.closeButtonText
@@ -140,5 +158,14 @@ Popup {
         press(defaultButton)
     }
 
-    onOpened: contentItem.forceActiveFocus()
+    // The default button takes the focus, so it is the one Enter and Space press; without one the dialog does.
+    onOpened: {
+        const button = defaultButton === ContentDialog.Button.Primary ? primaryButton
+                     : defaultButton === ContentDialog.Button.Secondary ? secondaryButton
+                     : defaultButton === ContentDialog.Button.Close ? closeButtonItem : null
+        if (button && button.visible && button.enabled)
+            button.forceActiveFocus(Qt.TabFocusReason)
+        else
+            contentItem.forceActiveFocus()
+    }
 }

@@ -23,6 +23,9 @@ QtObject {
     readonly property color subtleHover: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
     readonly property color subtlePressed: dark ? Qt.rgba(1, 1, 1, 0.04) : Qt.rgba(0, 0, 0, 0.025)
     readonly property color divider: dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.08)
+    // The edge of a surface over other content (dialogs, tooltips, menus): light on dark, so it stands out
+    // from a dimmed window.
+    readonly property color surfaceStroke: dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1)
     readonly property color smoke: dark ? Qt.rgba(0, 0, 0, 0.45) : Qt.rgba(0, 0, 0, 0.3)
 
     readonly property color text: dark ? "#FFFFFF" : "#1B1B1B"

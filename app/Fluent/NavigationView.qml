@@ -14,6 +14,7 @@ Item {
     property string settingsText: qsTr("Settings")
     property var selectedItem: null
     readonly property NavigationViewItem settingsItem: settings
+    readonly property NavigationViewItem paneToggle: toggle
     property alias menuItems: menuColumn.data
     property alias footerMenuItems: footerColumn.data
     default property alias content: frame.data
@@ -38,11 +39,36 @@ Item {
         attach(footerColumn)
     }
 
+    // The items the arrow keys move between, top to bottom: the pane's button, the menu, the footer, settings.
+    function focusOrder() {
+        const items = [toggle]
+        for (const column of [menuColumn, footerColumn])
+            for (let i = 0; i < column.children.length; ++i)
+                if (column.children[i].navigationView !== undefined && column.children[i].visible)
+                    items.push(column.children[i])
+        if (settings.visible)
+            items.push(settings)
+        return items
+    }
+
+    // Up and Down move the focus, not the selection, and stop at either end.
+    function moveFocus(step) {
+        const items = focusOrder()
+        const current = items.findIndex(item => item.activeFocus)
+        if (current < 0)
+            return false
+        const next = Math.max(0, Math.min(items.length - 1, current + step))
+        items[next].forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     Item {
         id: pane
         width: root.isPaneOpen ? root.openPaneLength : root.compactPaneLength
         height: parent.height
         Behavior on width { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+        Keys.onUpPressed: event => event.accepted = root.moveFocus(-1)
+        Keys.onDownPressed: event => event.accepted = root.moveFocus(1)
 
         Column {
             id: top
@@ -52,11 +78,13 @@ Item {
 
             // The pane's own button: as wide as the closed pane, whether the pane is open or not.
             NavigationViewItem {
+                id: toggle
                 width: root.compactPaneLength
                 symbol: "Navigation"
-                text: root.isPaneOpen ? qsTr("Close navigation") : qsTr("Open navigation")
+                text: root.isPaneOpen ? qsTr("Close Navigation") : qsTr("Open Navigation")
                 compact: true
-                ToolTip.visible: false
+                // Its label is never shown beside it, open or closed.
+                showsToolTip: true
                 onClicked: root.isPaneOpen = !root.isPaneOpen
             }
             Column {

@@ -21,14 +21,15 @@ T.ItemDelegate {
     onClicked: if (navigationView) navigationView.select(control)
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    ToolTip.visible: compact && hovered && text.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: text
+    // A closed pane shows symbols only; the label comes up on hover.
+    property bool showsToolTip: compact && text.length > 0
+    readonly property alias toolTip: tip
 
     implicitHeight: 40
     leftPadding: 0
     rightPadding: 0
     focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
     Accessible.role: Accessible.PageTab
     Accessible.name: text
 
@@ -53,6 +54,12 @@ T.ItemDelegate {
             visible: control.selected
             Behavior on height { NumberAnimation { duration: 120 } }
         }
+    }
+
+    FluentToolTip {
+        id: tip
+        text: control.text
+        visible: control.showsToolTip && control.hovered
     }
 
     contentItem: Item {

@@ -4,6 +4,7 @@
 #include "DateTimeUtils.h"
 #include "Log.h"
 
+#include <QColor>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -44,6 +45,23 @@ void UpdateTrayMenu(QMenu* menu, const AlertJson::AlertList& alerts, const std::
     for (const auto& title : titles)
         live->addAction(title, live, onClick);
     entries[1]->setText(QStringLiteral("Live Alerts (%1)").arg(titles.size()));
+}
+
+void StyleTrayMenu(QMenu* menu, bool dark, const QColor& accent)
+{
+    if (!menu)
+        return;
+    // Text on the accent is black or white, whichever reads better on it.
+    const QColor onAccent = accent.lightnessF() > 0.6 ? Qt::black : Qt::white;
+    menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; color: %2; border: 1px solid %3; padding: 4px; }"
+                                       "QMenu::item { padding: 6px 28px 6px 12px; border-radius: 4px; }"
+                                       "QMenu::item:selected { background-color: %4; color: %5; }"
+                                       "QMenu::item:disabled { color: %6; }"
+                                       "QMenu::separator { height: 1px; background: %3; margin: 4px 0; }")
+                            .arg(dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#F9F9F9"),
+                                 dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1B1B1B"),
+                                 dark ? QStringLiteral("#3A3A3A") : QStringLiteral("#D6D6D6"), accent.name(),
+                                 onAccent.name(), dark ? QStringLiteral("#787878") : QStringLiteral("#A0A0A0")));
 }
 
 } // namespace Chimora::ControlUtils

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QColor;
 class QMenu;
 
 namespace Chimora {
@@ -16,5 +17,8 @@ namespace Chimora::ControlUtils {
 void UpdateIconTrayMenu(App& application, const AlertJson::AlertList& alerts);
 // The same on a given tray menu; each live-alert entry runs onClick.
 void UpdateTrayMenu(QMenu* menu, const AlertJson::AlertList& alerts, const std::function<void()>& onClick);
+// Colours a tray menu that Qt draws itself (where the desktop has no tray menu of its own) in the theme's
+// variant, with the accent colour on the entry under the pointer. Its submenus follow.
+void StyleTrayMenu(QMenu* menu, bool dark, const QColor& accent);
 
 } // namespace Chimora::ControlUtils

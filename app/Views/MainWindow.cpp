@@ -4,6 +4,7 @@
 #include "FileUtils.h"
 #include "Log.h"
 #include "SystemUtils.h"
+#include "WindowSize.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -11,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -31,16 +33,15 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, QObject* parent) : QObject
         return;
     }
 
-    if (settings.Width)
-        _window->setWidth(static_cast<int>(*settings.Width));
-    if (settings.Height)
-        _window->setHeight(static_cast<int>(*settings.Height));
+    // A stored size may come from another screen, another scale factor or a damaged file.
+    const QRect available = _window->screen() ? _window->screen()->availableGeometry() : QRect();
+    _window->setMinimumSize(
+        WindowSize::Initial(WindowSize::Minimum.width(), WindowSize::Minimum.height(), available.size()));
+    _window->resize(WindowSize::Initial(settings.Width, settings.Height, available.size()));
     UseTwentyFourHourClock = settings.TwentyFourHourClock;
     // GNOME places new windows itself.
-    if (!SystemUtils::IsProcessRunning("gnome-shell")) {
-        if (const auto* screen = _window->screen())
-            _window->setPosition(screen->availableGeometry().center() - QPoint(_window->width() / 2, _window->height() / 2));
-    }
+    if (available.isValid() && !SystemUtils::IsProcessRunning("gnome-shell"))
+        _window->setPosition(available.center() - QPoint(_window->width() / 2, _window->height() / 2));
 
     // A program that lives in the tray keeps little while hidden: the scene graph goes with the window's
     // visibility, the pages and models stay.
@@ -79,20 +80,57 @@ void MainWindow::OnLoaded()
 {
     Log::Debug("On Loaded");
     StartMinimized();
+    // The window was sized before anything listened, and a size that does not change raises no change: the
+    // first layout's size is written here, minimized or not.
+    OnSizeChanged();
 }
 
 void MainWindow::StartMinimized()
 {
-    if (FileUtils::ReadSettings().StartMinimized) {
-        _window->setWindowState(Qt::WindowMinimized);
-        _window->hide();
+    if (!FileUtils::ReadSettings().StartMinimized) {
+        _window->show();
         return;
     }
-    _window->show();
+    _window->setWindowState(Qt::WindowMinimized);
+    if (CanLeaveTheTaskbar())
+        _window->hide();
+    else
+        _window->showMinimized();
+}
+
+bool MainWindow::CanLeaveTheTaskbar()
+{
+    // Without a tray a hidden window could never be brought back, nor the program ended.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        return true;
+    if (!_noTrayReported) {
+        _noTrayReported = true;
+        Log::Warning("No system tray: the window is minimized to the taskbar instead of hidden");
+    }
+    return false;
+}
+
+void MainWindow::BringBack()
+{
+    if (!_window)
+        return;
+    // A Wayland compositor never tells a client that it minimized the window, and a client cannot
+    // un-minimize itself: whatever state Qt believes in, a window that is hidden and shown again is mapped
+    // afresh, in front.
+    if (_window->isVisible() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        _window->hide();
+        _window->setWindowState(Qt::WindowNoState);
+        _window->show();
+        _window->requestActivate();
+        return;
+    }
+    _window->setWindowState(Qt::WindowNoState);
 }
 
 void MainWindow::OnSizeChanged()
 {
+    if (!_window || !WindowSize::IsStorable(_window->size()))
+        return;
     {
         std::lock_guard lock(_sizeMutex);
         _pendingSize = QSizeF(_window->width(), _window->height());
@@ -141,7 +179,7 @@ void MainWindow::OnWindowStateChanged(Qt::WindowState state)
     if (state == Qt::WindowMinimized) {
         Log::Debug("App minimized");
         // Out of the taskbar means out of sight here: the tray menu brings the window back.
-        if (FileUtils::ReadSettings().HideWhenMinimized)
+        if (FileUtils::ReadSettings().HideWhenMinimized && CanLeaveTheTaskbar())
             _window->hide();
     } else if (state == Qt::WindowNoState) {
         if (!_window->isVisible())

@@ -35,15 +35,19 @@ public:
     // Stops following the window, which is about to go with the QML engine.
     void Detach();
     void StartMinimized();
+    // Brings the window back to the normal state, shown and in front.
+    void BringBack();
 
 private:
     void OnSizeChanged();
     void OnWindowStateChanged(Qt::WindowState state);
     void OnVisibleChanged(bool visible);
     void WriteSizeInBackground();
+    bool CanLeaveTheTaskbar();
 
     QQuickWindow* _window = nullptr;
     Qt::WindowState _lastState = Qt::WindowNoState;
+    bool _noTrayReported = false;
     MainWindowViewModel* _viewModel = nullptr;
 
     // Size changes come many times a second while the user drags; the last one is written off the UI thread.

@@ -15,4 +15,18 @@ std::string ValidateDesktopEntry(const std::filesystem::path& path);
 // Quotes text as a single argument for SystemUtils::SplitArguments.
 std::string QuoteArgument(const std::string& text);
 
+// A copy of sleep at path, running (as "chimora 600") until the object goes.
+class RunningCopy {
+public:
+    explicit RunningCopy(const std::filesystem::path& path);
+    ~RunningCopy();
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+    // /proc/<pid>/exe of the copy.
+    std::filesystem::path Link() const;
+
+private:
+    int _pid = -1;
+};
+
 } // namespace Chimora::Support

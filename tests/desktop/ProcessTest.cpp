@@ -1,5 +1,7 @@
 // Running another program without a shell, and the version of this build.
+#include "DesktopTestSupport.h"
 #include "SystemUtils.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace Chimora {
 namespace {
@@ -73,6 +77,21 @@ TEST(ExecuteProcessesWithResult, FailureToStartIsPassedOn)
     }
     EXPECT_THROW(SystemUtils::ExecuteProcessesWithResult("/dev/null", ""), std::system_error);
     EXPECT_THROW(SystemUtils::ExecuteProcessesWithResult("printf", "'unterminated"), std::invalid_argument);
+}
+
+TEST(IsProcessRunning, ComparesTheWholeNameOfTheProgram)
+{
+    Support::TempHome home;
+    // Longer than the 15 characters the kernel keeps as a process's short name.
+    const fs::path exe = home.Path() / "chimora-desktop-session";
+    Support::RunningCopy running(exe);
+
+    EXPECT_TRUE(SystemUtils::IsProcessRunning("chimora-desktop-session"));
+    EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-deskto")); // cut short
+    EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-desktop")); // the kernel's short name
+    // Still the same program after its file is gone, as for a process updated while it runs.
+    fs::remove(exe);
+    EXPECT_TRUE(SystemUtils::IsProcessRunning("chimora-desktop-session"));
 }
 
 TEST(ApplicationVersion, IsTheProjectVersion)

@@ -132,9 +132,69 @@ INSTANTIATE_TEST_SUITE_P(
                     ExecCase{"DoubleQuotes", R"(/opt/say "hi"/chimora)", R"(Exec="/opt/say \\"hi\\"/chimora")"},
                     ExecCase{"Backtick", "/opt/tick`x/chimora", R"(Exec="/opt/tick\\`x/chimora")"},
                     ExecCase{"SingleQuote", "/opt/it's/chimora", R"(Exec="/opt/it's/chimora")"},
-                    ExecCase{"Percent", "/opt/100%/chimora", "Exec=/opt/100%%/chimora"},
+                    ExecCase{"Percent", "/opt/100%/chimora", "Exec=/usr/bin/env /opt/100%%/chimora"},
                     ExecCase{"Tab", "/opt/a\tb/chimora", R"(Exec="/opt/a\tb/chimora")"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The folder names GLib's launcher, which most desktops start login entries with, must get through.
+class StartupEntryLaunch : public testing::TestWithParam<const char*> {};
+
+TEST_P(StartupEntryLaunch, GLibStartsTheProgramOfTheEntry)
+{
+    Support::TempHome home;
+    const fs::path folder = home.Path() / GetParam();
+    const fs::path marker = home.Path() / "started";
+    fs::create_directories(folder);
+    Support::WriteFile(folder / "chimora", "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    fs::permissions(folder / "chimora", fs::perms::owner_all);
+    const fs::path entry = home.Path() / "entry.desktop";
+    Support::WriteFile(entry, SystemUtils::MakeStartupEntryText(folder / "chimora"));
+    ASSERT_EQ(Support::ValidateDesktopEntry(entry), "");
+
+    EXPECT_EQ(SystemUtils::ExecuteProcessesWithResult("gio", "launch " + Support::QuoteArgument(entry.string())), "");
+
+    EXPECT_TRUE(Support::WaitUntil([&] { return fs::exists(marker); })) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, StartupEntryLaunch,
+                         testing::Values("plain", "My Apps", "100%", "100% a$b\"q`x", R"(back\slash)", "it's",
+                                         "tab\there", "semi;colon#(x)", "caf\xc3\xa9"));
+
+TEST(StartupEntry, PathNoEntryCanHoldIsRefusedWithALogLine)
+{
+    Support::TempHome home;
+    for (const char* path : {"/opt/bell\x07/chimora", "/opt/del\x7f/chimora", "/opt/latin1-caf\xe9/chimora",
+                             "/opt/cut\xc3/chimora", "/opt/surrogate\xed\xa0\x80/chimora"}) {
+        Support::CapturedLog log;
+        std::string text = "unset";
+        EXPECT_NO_THROW(text = SystemUtils::MakeStartupEntryText(path));
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(log.CountContaining("ERR Unable to make the start-at-login entry: the path"), 1u) << path;
+        SystemUtils::EnableSystemStartup(text);
+        EXPECT_FALSE(fs::exists(SystemUtils::GetStartupEntryPath())) << path;
+    }
+}
+
+TEST(StartupEntry, NeverNamesAnExecutableThatWasDeletedOrReplaced)
+{
+    Support::TempHome home;
+    Support::CapturedLog log;
+    const fs::path exe = home.Path() / "chimora";
+    Support::RunningCopy running(exe);
+    EXPECT_EQ(SystemUtils::GetStartupEntryText(running.Link()), SystemUtils::MakeStartupEntryText(exe));
+
+    fs::remove(exe);
+    EXPECT_EQ(SystemUtils::GetStartupEntryText(running.Link()), "");
+    // Another file now at the old path is not what runs.
+    Support::WriteFile(exe, "#!/bin/sh\n");
+    EXPECT_EQ(SystemUtils::GetStartupEntryText(running.Link()), "");
+    EXPECT_EQ(log.CountContaining("ERR Unable to make the start-at-login entry: the running executable"), 2u);
+
+    // A file really named "... (deleted)" that still runs is named as it is.
+    const fs::path odd = home.Path() / "chimora (deleted)";
+    Support::RunningCopy oddlyNamed(odd);
+    EXPECT_EQ(SystemUtils::GetStartupEntryText(oddlyNamed.Link()), SystemUtils::MakeStartupEntryText(odd));
+}
 
 } // namespace
 } // namespace Chimora

@@ -50,8 +50,9 @@ check "the window is on screen" visible
 xdotool mousemove 1270 12 click 3
 sleep 1
 [ -n "${CHIMORA_SHOTS:-}" ] && import -window root "$CHIMORA_SHOTS/menu.png"
-# Its last entry, "Exit Application", sits 75 px down at this screen size and font.
-xdotool mousemove 1200 75 click 1
+# Up from the top of an open menu wraps to its last entry, "Exit Application"; keys do not depend on the
+# menu's layout.
+xdotool key Up Return
 for _ in $(seq 1 100); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$first" 2>/dev/null; then
     [ -n "${CHIMORA_SHOTS:-}" ] && import -window root "$CHIMORA_SHOTS/exit-failed.png"

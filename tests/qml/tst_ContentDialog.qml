@@ -54,6 +54,17 @@ Item {
             tryCompare(closed, "count", 1)
         }
 
+        function test_the_default_button_has_the_focus() {
+            const cases = [[ContentDialog.Button.Primary, "PrimaryButton"], [ContentDialog.Button.Close, "CloseButton"]]
+            for (const [button, name] of cases) {
+                openDialog(button)
+                verify(findChild(dialog.contentItem, name).activeFocus, name)
+                keyClick(Qt.Key_Return)
+                tryCompare(dialog, "opened", false)
+                compare(dialog.result, button)
+            }
+        }
+
         function test_escape_is_the_close_button() {
             openDialog(ContentDialog.Button.Primary)
             keyClick(Qt.Key_Escape)

@@ -42,6 +42,34 @@ Item {
             compare(nav.selectedItem, alerts)
         }
 
+        function test_pane_button_names_what_it_does_in_a_tooltip() {
+            const toggle = nav.paneToggle
+            compare(toggle.text, "Open Navigation")
+            mouseMove(toggle)
+            tryCompare(toggle.toolTip, "visible", true)
+            compare(toggle.toolTip.text, "Open Navigation")
+            mouseClick(toggle)
+            compare(toggle.text, "Close Navigation")
+            mouseClick(toggle)
+            mouseMove(nav, nav.width - 10, nav.height - 10)
+            tryCompare(toggle.toolTip, "visible", false)
+        }
+
+        function test_up_and_down_move_the_focus_between_visible_items() {
+            alerts.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            verify(nav.settingsItem.activeFocus, "the hidden help item is skipped")
+            keyClick(Qt.Key_Down)
+            verify(nav.settingsItem.activeFocus, "the last item keeps the focus")
+            keyClick(Qt.Key_Up)
+            verify(alerts.activeFocus)
+            keyClick(Qt.Key_Up)
+            verify(nav.paneToggle.activeFocus)
+            keyClick(Qt.Key_Up)
+            verify(nav.paneToggle.activeFocus)
+            compare(nav.selectedItem, alerts, "moving the focus selects nothing")
+        }
+
         function test_hidden_item_is_selectable_by_code() {
             verify(!help.visible)
             nav.select(help)

@@ -1,3 +1,4 @@
+#include "App.h"
 #include "FakeClock.h"
 #include "MainWindowViewModel.h"
 #include "TestSupport.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QImage>
 
 using namespace Chimora;
 using namespace std::chrono;
@@ -93,6 +95,22 @@ TEST_F(TrayMenu, LeavesAMenuOfAnotherShapeAlone)
     EXPECT_EQ(Header(), "Live Alerts");
 }
 
+TEST_F(TrayMenu, DrawnInTheThemesVariantWithTheAccentOnTheActiveEntry)
+{
+    const QColor accent(0x6A, 0x5A, 0xCD);
+    menu.setActiveAction(menu.actions()[0]);
+    for (const bool dark : {false, true}) {
+        ControlUtils::StyleTrayMenu(&menu, dark, accent);
+        menu.adjustSize();
+        const QImage drawn = menu.grab().toImage();
+        // The last entry's row, away from its text, and the first (active) entry's row.
+        const QColor background = drawn.pixelColor(drawn.width() - 8, drawn.height() - 12);
+        const QColor active = drawn.pixelColor(drawn.width() - 12, 14);
+        EXPECT_EQ(background.lightness() < 100, dark) << background.name().toStdString();
+        EXPECT_EQ(active, accent) << active.name().toStdString();
+    }
+}
+
 TEST(Badge, CountsLiveAlertsAndLogsOnlyChanges)
 {
     Support::FakeClock clock(At(2025, 6, 3, 12));
@@ -136,8 +154,10 @@ TEST(ViewLocator, FindsViewsByTheViewModelsName)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit set up as the program sets it up, so the real window can be built.
+    const auto application = BuildApp(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
