@@ -179,6 +179,11 @@ struct TickCase {
     size_t pending;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MinuteTick : public AlertSchedulerTest, public testing::WithParamInterface<TickCase> {};
 
 TEST_P(MinuteTick, RedrawsAtStartAndEndAndArmsOnlyWhatIsIdle)
