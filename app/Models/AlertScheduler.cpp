@@ -47,8 +47,7 @@ struct AlertScheduler::Lifetime {
 namespace {
 
 // Runs work inside the scheduler's lifetime, or not at all once it has stopped.
-template <class Life, class Work>
-void Guarded(const std::shared_ptr<Life>& life, Work&& work)
+template <class Life, class Work> void Guarded(const std::shared_ptr<Life>& life, Work&& work)
 {
     if (!life->Enter())
         return;
@@ -410,9 +409,10 @@ void AlertScheduler::Attach(AlertItem& alert)
     const int onAlert = alert.AlertPlayed.Subscribe([life = _life, this](AlertItem& sender, const std::string& id) {
         Guarded(life, [&] { OnAlertPlayed(sender, id); });
     });
-    const int onReminder = alert.ReminderPlayed.Subscribe([life = _life, this](AlertItem& sender, const std::string& id) {
-        Guarded(life, [&] { OnReminderPlayed(sender, id); });
-    });
+    const int onReminder =
+        alert.ReminderPlayed.Subscribe([life = _life, this](AlertItem& sender, const std::string& id) {
+            Guarded(life, [&] { OnReminderPlayed(sender, id); });
+        });
     std::lock_guard lock(_mutex);
     _subscriptions[&alert] = {onAlert, onReminder};
 }

@@ -10,7 +10,7 @@ namespace Chimora {
 
 // Runs posted work one item at a time, in posting order, on a thread of its own.
 class SerialQueue {
-public:
+  public:
     SerialQueue();
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
@@ -22,7 +22,7 @@ public:
     // Runs what is queued, then ends the thread; later posts are dropped.
     void Stop();
 
-private:
+  private:
     void Loop();
 
     std::mutex _mutex;

@@ -1,5 +1,5 @@
-#include "AlertJson.h"
 #include "AlertScheduler.h"
+#include "AlertJson.h"
 #include "AppUtils.h"
 #include "Clock.h"
 #include "FakeClock.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,7 @@ using Support::At;
 
 namespace {
 
-template <class Condition>
-bool Eventually(Condition condition)
+template <class Condition> bool Eventually(Condition condition)
 {
     for (int i = 0; i < 500; ++i) {
         if (condition())
@@ -46,7 +46,7 @@ std::string Text(LocalDateTime time)
 
 // Writes down every change the list reports, in the order it was told.
 class Recorder : public AlertListListener {
-public:
+  public:
     void OnInserted(int row, const std::shared_ptr<AlertItem>&) override { Add("insert " + std::to_string(row)); }
     void OnRemoved(int row) override { Add("remove " + std::to_string(row)); }
     void OnReplaced(int row, const std::shared_ptr<AlertItem>& alert) override
@@ -76,7 +76,7 @@ public:
     // Set before the scheduler starts.
     std::function<void(AlertItem&)> beforeReplace;
 
-private:
+  private:
     void Add(std::string event)
     {
         std::lock_guard lock(_mutex);
@@ -97,7 +97,7 @@ struct AlertSpec {
 };
 
 class AlertSchedulerTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override
     {
         scheduler.reset();
@@ -205,13 +205,14 @@ TEST_P(MinuteTick, RedrawsAtStartAndEndAndArmsOnlyWhatIsIdle)
 
 const std::vector<std::string> Redrawn{"replace 0", "count 1", "count 1"};
 
-INSTANTIATE_TEST_SUITE_P(Cases, MinuteTick,
-                         testing::Values(TickCase{"StartArmed", At(2025, 6, 3, 9, 0, 0) + milliseconds(300), false, Redrawn, 0, 1},
-                                         TickCase{"StartIdle", At(2025, 6, 3, 9, 0, 0) + milliseconds(300), true, Redrawn, 1, 1},
-                                         TickCase{"EndArmed", At(2025, 6, 3, 17, 0, 20), false, Redrawn, 0, 1},
-                                         TickCase{"EndIdle", At(2025, 6, 3, 17, 0, 20), true, Redrawn, 0, 0},
-                                         TickCase{"QuietMinute", At(2025, 6, 3, 12, 34, 0), false, {}, 0, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MinuteTick,
+    testing::Values(TickCase{"StartArmed", At(2025, 6, 3, 9, 0, 0) + milliseconds(300), false, Redrawn, 0, 1},
+                    TickCase{"StartIdle", At(2025, 6, 3, 9, 0, 0) + milliseconds(300), true, Redrawn, 1, 1},
+                    TickCase{"EndArmed", At(2025, 6, 3, 17, 0, 20), false, Redrawn, 0, 1},
+                    TickCase{"EndIdle", At(2025, 6, 3, 17, 0, 20), true, Redrawn, 0, 0},
+                    TickCase{"QuietMinute", At(2025, 6, 3, 12, 34, 0), false, {}, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AlertSchedulerTest, TicksAtTheStartOfEveryMinuteAlsoWithAnEmptyList)
 {
@@ -263,29 +264,39 @@ TEST_F(AlertSchedulerTest, ThreeDaysSoundEveryTimeOnceStartTimesIncluded)
         return true;
     });
     clock.Set(At(2025, 6, 2, 6)); // Monday
-    StartWith({{"Morning", hours(8), hours(9), 900, Weekdays}, {"Night", hours(22), hours(2), 1800, EveryDay}});
+    StartWith({{"Morning", hours(8), hours(9), 900, Weekdays, -300}, {"Night", hours(22), hours(2), 1800, EveryDay}});
     scheduler->InitLiveUpdatingTimer();
     std::vector<std::string> sounded;
-    for (const auto& alert : scheduler->Snapshot())
+    for (const auto& alert : scheduler->Snapshot()) {
         alert->AlertPlayed.Subscribe([&](AlertItem& sender, const std::string&) {
             std::lock_guard lock(mutex);
             sounded.push_back(sender.Title() + " " + Text(Clock::Now()));
         });
+        alert->ReminderPlayed.Subscribe([&](AlertItem& sender, const std::string&) {
+            std::lock_guard lock(mutex);
+            sounded.push_back(sender.Title() + " reminder " + Text(Clock::Now()));
+        });
+    }
 
     std::vector<std::pair<LocalDateTime, std::string>> expected;
     for (unsigned day = 2; day <= 4; ++day) {
-        for (int i = 0; i <= 4; ++i)
+        for (int i = 0; i <= 4; ++i) {
+            expected.emplace_back(At(2025, 6, day, 7, 55) + minutes(15 * i), "Morning reminder");
             expected.emplace_back(At(2025, 6, day, 8) + minutes(15 * i), "Morning");
+        }
         for (int i = 0; i <= 8; ++i)
             expected.emplace_back(At(2025, 6, day, 22) + minutes(30 * i), "Night");
     }
+    std::sort(expected.begin(), expected.end());
+    const auto morning = Alert(0), night = Alert(1);
     std::vector<std::string> wanted;
     for (const auto& [time, title] : expected) {
         wanted.push_back(title + " " + Text(time));
         clock.Set(time);
         ASSERT_TRUE(Eventually([&] {
             std::lock_guard lock(mutex);
-            return sounded.size() == wanted.size() && Alert(0)->IsAlertTaskArmed() && Alert(1)->IsAlertTaskArmed();
+            return sounded.size() == wanted.size() && morning->IsAlertTaskArmed() && morning->IsReminderTaskArmed() &&
+                   night->IsAlertTaskArmed();
         })) << wanted.back();
     }
     std::this_thread::sleep_for(milliseconds(50));
@@ -293,6 +304,7 @@ TEST_F(AlertSchedulerTest, ThreeDaysSoundEveryTimeOnceStartTimesIncluded)
     EXPECT_EQ(sounded, wanted);
     EXPECT_EQ(played.size(), wanted.size());
     EXPECT_EQ(log.Count("DBG Refreshed alert: Morning"), 15u);
+    EXPECT_EQ(log.Count("DBG Refreshed reminder: Morning"), 15u);
     SoundOutput::SetPlayer(nullptr);
 }
 
