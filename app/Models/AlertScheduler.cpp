@@ -112,17 +112,19 @@ void AlertScheduler::Arm(AlertItem& alert)
 
 void AlertScheduler::InitLiveUpdatingTimer()
 {
-    {
-        std::lock_guard lock(_tickMutex);
-        if (_tickHandle)
-            return;
-    }
-    ScheduleTick();
+    std::lock_guard lock(_tickMutex);
+    if (!_tickHandle)
+        ScheduleTickLocked();
 }
 
 void AlertScheduler::ScheduleTick()
 {
     std::lock_guard lock(_tickMutex);
+    ScheduleTickLocked();
+}
+
+void AlertScheduler::ScheduleTickLocked()
+{
     if (_stopped)
         return;
     // An absolute deadline at the next whole minute: after a suspend or a clock change the tick still comes in

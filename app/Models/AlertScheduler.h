@@ -94,6 +94,7 @@ class AlertScheduler {
     void NotifyCount();
     int IndexOfLocked(const AlertItem& alert) const;
     void ScheduleTick();
+    void ScheduleTickLocked(); // holds _tickMutex
     void Tick();
     void RearmAll();
 

@@ -2,9 +2,11 @@
 #include "AlertJson.h"
 #include "AppUtils.h"
 #include "Clock.h"
+#include "DateTimeUtils.h"
 #include "FakeClock.h"
 #include "SoundOutput.h"
 #include "TestSupport.h"
+#include "WindowAhead.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +408,29 @@ TEST_F(AlertSchedulerTest, SavesLandInChangeOrderUnderConcurrentChanges)
     for (size_t i = 0; i < live.size(); ++i) {
         EXPECT_EQ(saved[i]->Id(), live[i]->Id()) << i;
         EXPECT_EQ(saved[i]->IsEnabled(), live[i]->IsEnabled()) << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The windows ahead are computed by the same rules as the day's own lists.
+TEST_F(AlertSchedulerTest, WindowAheadMatchesTheDaysOwnTimes)
+{
+    const std::vector<AlertSpec> cases{{"Office", hours(8), hours(17), 900, {2}, -300},
+                                       {"PastTheEnd", hours(8), hours(9), 1500, {2}, 300},
+                                       {"Overnight", hours(22), hours(2), 3600, {2}, -600},
+                                       {"AllDay", hours(9), hours(9), 3600, {2}, 0}};
+    clock.Set(At(2025, 6, 3)); // Tuesday midnight: the lists hold Tuesday's window alone
+    for (const auto& spec : cases) {
+        auto alert = Make(spec);
+        DateTimeUtils::GenerateAlertTimes(*alert);
+        DateTimeUtils::GenerateReminderTimes(*alert);
+        const auto ahead = WindowAhead::TimesOfWindowOn(*alert, floor<days>(At(2025, 6, 3)));
+        EXPECT_EQ(ahead.alerts, alert->AlertTimes()) << spec.title;
+        EXPECT_EQ(ahead.reminders, alert->ReminderTimes()) << spec.title;
+        EXPECT_TRUE(WindowAhead::TimesOfWindowOn(*alert, floor<days>(At(2025, 6, 4))).alerts.empty()) << spec.title;
     }
 }
 
