@@ -3,6 +3,7 @@
 #include "JsonReader.h"
 #include "JsonWriter.h"
 #include "StringUtils.h"
+#include "TimeSpanText.h"
 
 namespace Chimora::AlertJson {
 namespace {

@@ -1,4 +1,4 @@
-#include "Ticks.h"
+#include "TimeSpanText.h"
 
 #include <gtest/gtest.h>
 

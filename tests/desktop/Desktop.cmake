@@ -9,13 +9,13 @@ chimora_test(desktop_tests
     desktop/ProcessTest.cpp
     desktop/StartupEntryTest.cpp
 )
-target_link_libraries(desktop_tests PRIVATE chimora_test_support Qt6::Gui)
+target_link_libraries(desktop_tests PRIVATE chimora_test_support chimora_desktop Qt6::Gui)
 target_compile_definitions(desktop_tests PRIVATE CHIMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 set_tests_properties(desktop_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
 # Keep-awake needs a bus of its own: a session bus with nothing to activate, so no real portal can answer.
 add_executable(desktop_sleep_tests desktop/SleepTest.cpp)
-target_link_libraries(desktop_sleep_tests PRIVATE chimora_test_support Qt6::DBus)
+target_link_libraries(desktop_sleep_tests PRIVATE chimora_test_support chimora_desktop)
 add_test(NAME desktop_sleep_tests
          COMMAND dbus-run-session --config-file=${CMAKE_CURRENT_SOURCE_DIR}/desktop/session-bus.conf --
                  $<TARGET_FILE:desktop_sleep_tests>)

@@ -2,9 +2,6 @@
 
 #include "Log.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -17,7 +14,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace Chimora::SleepUtils {
 
@@ -33,14 +29,6 @@ void AllowSleep()
     SetThreadExecutionState(EsContinuous);
 }
 
-#ifdef _WIN32
-
-std::uint32_t SetThreadExecutionState(std::uint32_t state)
-{
-    return ::SetThreadExecutionState(static_cast<EXECUTION_STATE>(state));
-}
-
-#else
 
 namespace {
 
@@ -164,7 +152,7 @@ std::uint32_t SetThreadExecutionState(std::uint32_t state)
     std::lock_guard lock(inhibitor.mutex);
     const std::uint32_t previous = inhibitor.state;
     inhibitor.state = state;
-    // A state without EsContinuous only nudges the idle timer once on Windows; there is nothing like it to hold.
+    // A state without EsContinuous asks for nothing that lasts: there is nothing to hold.
     if (state & EsContinuous) {
         const bool wanted = (state & EsSystemRequired) != 0;
         if (wanted && !inhibitor.Held())
@@ -175,6 +163,5 @@ std::uint32_t SetThreadExecutionState(std::uint32_t state)
     return previous;
 }
 
-#endif
 
 } // namespace Chimora::SleepUtils

@@ -1,15 +1,13 @@
-#include "FileUtils.h"
+#include "KnownFolders.h"
 
-#include "FileSystemCalls.h"
 #include "Log.h"
-#include "SystemUtils.h"
+#include "CurrentProcess.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -35,11 +33,6 @@ fs::path XdgFolder(const char* variable, const fs::path& fallback)
         return value;
     return HomeFolder() / fallback;
 }
-
-struct ClosedOnExit {
-    int fd;
-    ~ClosedOnExit() { ::close(fd); }
-};
 
 [[noreturn]] void ThrowErrno(const std::string& what)
 {
@@ -106,63 +99,6 @@ fs::path GetUserTempFolder()
         throw std::runtime_error("Refusing the runtime folder " + folder.string() + ": " + problem);
     }
     return folder;
-}
-
-std::optional<std::string> ReadRegularFile(const fs::path& path, size_t maxSize)
-{
-    const int fd = SystemCalls().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        ThrowErrno("Could not open " + path.string());
-    }
-    const ClosedOnExit closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        ThrowErrno("Could not read " + path.string());
-    if (!S_ISREG(info.st_mode))
-        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                                path.string() + " is not a regular file");
-    // The size may change while it is read; the limit holds for what is read, not for what fstat said.
-    auto tooLarge = [&] {
-        return std::system_error(std::make_error_code(std::errc::file_too_large),
-                                 path.string() + " is larger than " + std::to_string(maxSize) + " bytes");
-    };
-    if (static_cast<uintmax_t>(info.st_size) > maxSize)
-        throw tooLarge();
-    std::string text(static_cast<size_t>(info.st_size) + 1, '\0');
-    size_t length = 0;
-    for (;;) {
-        if (length == text.size()) {
-            if (length > maxSize)
-                throw tooLarge();
-            text.resize(std::min(maxSize + 1, length * 2 + 4096));
-        }
-        const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ThrowErrno("Could not read " + path.string());
-        if (n == 0)
-            break;
-        length += static_cast<size_t>(n);
-    }
-    if (length > maxSize)
-        throw tooLarge();
-    text.resize(length);
-    return text;
-}
-
-std::string ReadAllText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        ThrowErrno("Could not open " + path.string());
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        ThrowErrno("Could not read " + path.string());
-    return std::move(text).str();
 }
 
 } // namespace Chimora::FileUtils

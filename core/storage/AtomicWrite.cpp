@@ -1,4 +1,4 @@
-#include "FileUtils.h"
+#include "AtomicWrite.h"
 
 #include "Log.h"
 #include "TemporaryFile.h"

@@ -4,7 +4,7 @@
 
 namespace Chimora::SleepUtils {
 
-// Execution states as Windows defines them; on Linux they select whether the sleep inhibitor is held.
+// Execution states: they select whether the sleep inhibitor is held.
 inline constexpr std::uint32_t EsContinuous = 0x80000000;
 inline constexpr std::uint32_t EsSystemRequired = 0x00000001;
 
@@ -13,7 +13,7 @@ inline constexpr std::uint32_t EsSystemRequired = 0x00000001;
 void PreventSleep();
 void AllowSleep();
 
-// On Windows the call of the same name. On Linux a continuous state with EsSystemRequired holds a sleep
+// A continuous state with EsSystemRequired holds a sleep
 // inhibitor for the whole process (the desktop portal's, else logind's) and a continuous state without it
 // releases that inhibitor. Returns the previous state.
 std::uint32_t SetThreadExecutionState(std::uint32_t state);

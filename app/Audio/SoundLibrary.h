@@ -17,12 +17,8 @@ std::string GetUserSoundsPath();
 // std::filesystem::filesystem_error. Linked folders are followed, each folder entered once.
 std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bool isSystemSound);
 
-#ifdef _WIN32
-// C:\Windows\Media, then the user's Themes folder when there is one.
-std::vector<SoundItem> LoadWindowsSystemSounds();
-#endif
 
-// On Windows the Windows sound folders; elsewhere the sounds/ folder of $XDG_DATA_HOME (~/.local/share) and
+// The sounds/ folder of $XDG_DATA_HOME (~/.local/share) and
 // of every $XDG_DATA_DIRS entry that has one (the desktop's sound themes live in /usr/share/sounds).
 std::vector<SoundItem> ReadSystemSounds();
 

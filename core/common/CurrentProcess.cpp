@@ -1,13 +1,4 @@
-#include "SystemUtils.h"
-
-#include "Log.h"
-
-#include <cstdlib>
-#include <fstream>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "CurrentProcess.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,24 +33,6 @@ std::string GetCurrentProcessName()
 fs::path GetExecutableFolder()
 {
     return ExecutableOf("/proc/self").parent_path();
-}
-
-std::optional<OsVersion> GetWindowsVersion()
-{
-#ifdef _WIN32
-    // RtlGetVersion reports the real version; GetVersionEx is capped by compatibility manifests.
-    using RtlGetVersionFn = LONG(WINAPI*)(PRTL_OSVERSIONINFOW);
-    const auto ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    const auto get = ntdll ? reinterpret_cast<RtlGetVersionFn>(::GetProcAddress(ntdll, "RtlGetVersion")) : nullptr;
-    RTL_OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    if (!get || get(&info) != 0)
-        return std::nullopt;
-    return OsVersion{static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwMinorVersion),
-                     static_cast<int>(info.dwBuildNumber)};
-#else
-    return std::nullopt;
-#endif
 }
 
 } // namespace Chimora::SystemUtils

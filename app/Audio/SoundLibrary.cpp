@@ -25,11 +25,7 @@ namespace {
 // In the order the list groups them; "*.<extension>" each.
 constexpr std::array<std::string_view, 5> SoundExtensions = {".wav", ".oga", ".mp3", ".flac", ".midi"};
 
-#ifdef _WIN32
-constexpr char Separator = '\\';
-#else
 constexpr char Separator = '/';
-#endif
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view ending)
 {
@@ -150,31 +146,9 @@ std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bo
     return sounds;
 }
 
-#ifdef _WIN32
-std::vector<SoundItem> LoadWindowsSystemSounds()
-{
-    const std::string media = R"(C:\Windows\Media)";
-    std::string roaming;
-    if (const char* appData = std::getenv("APPDATA"))
-        roaming = appData;
-    for (size_t at = roaming.find("Roaming"); at != std::string::npos; at = roaming.find("Roaming", at + 5))
-        roaming.replace(at, 7, "Local");
-    const fs::path themes = fs::path(roaming) / "Microsoft" / "Windows" / "Themes";
-
-    auto sounds = LoadSoundFilesFromDirectory(media, true);
-    if (!roaming.empty() && fs::exists(themes)) {
-        auto themeSounds = LoadSoundFilesFromDirectory(themes.string(), true);
-        sounds.insert(sounds.end(), themeSounds.begin(), themeSounds.end());
-    }
-    return sounds;
-}
-#endif
 
 std::vector<SoundItem> ReadSystemSounds()
 {
-#ifdef _WIN32
-    return LoadWindowsSystemSounds();
-#else
     // The user's own data folder first, as the base directory rules rank it: sound themes installed for
     // this user alone live there.
     const char* home = std::getenv("XDG_DATA_HOME");
@@ -202,7 +176,6 @@ std::vector<SoundItem> ReadSystemSounds()
         sounds.insert(sounds.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }
     return sounds;
-#endif
 }
 
 std::vector<SoundItem> ReadAllSounds(bool includeSystemSounds)

@@ -1,7 +1,8 @@
+#include "SettingsFile.h"
+
 #include "FileUtils.h"
 
 #include "Log.h"
-#include "SystemUtils.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -117,9 +118,8 @@ BaseSettings UpdateSettings(const std::function<void(BaseSettings&)>& change)
 
 BaseSettings& SetDefaultTransparency(BaseSettings& settings)
 {
-    const auto version = SystemUtils::GetWindowsVersion();
-    if (!version || *version < SystemUtils::OsVersion{10, 0, 22000})
-        settings.EnableTransparency = false;
+    // Full window transparency is a feature of one other desktop system; here it starts off.
+    settings.EnableTransparency = false;
     return settings;
 }
 

@@ -7,13 +7,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <shellapi.h>
-// windows.h would turn our MessageBox into MessageBoxW.
-#undef MessageBox
-#endif
 
 namespace Chimora::DesktopUtils {
 namespace {
@@ -30,14 +23,8 @@ bool IsWebAddress(const QUrl& url)
 bool OpenWithDesktop(const QUrl& url)
 {
     const QString text = url.toString(QUrl::FullyEncoded);
-#ifdef _WIN32
-    const auto result = ::ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t*>(text.utf16()), nullptr,
-                                        nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
-#else
     // xdg-open picks the user's browser on every freedesktop desktop; the address is its only argument.
     return QProcess::startDetached(QStringLiteral("xdg-open"), {text});
-#endif
 }
 
 } // namespace

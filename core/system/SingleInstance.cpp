@@ -1,4 +1,6 @@
-#include "SystemUtils.h"
+#include "SingleInstance.h"
+
+#include "CurrentProcess.h"
 
 #include "FileUtils.h"
 #include "Log.h"

@@ -1,4 +1,4 @@
-#include "SystemUtils.h"
+#include "ProcessUtils.h"
 
 #include <cerrno>
 #include <filesystem>

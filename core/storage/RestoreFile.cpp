@@ -1,17 +1,22 @@
+#include "RestoreFile.h"
+
 #include "FileUtils.h"
 
 #include "Log.h"
-#include "SystemUtils.h"
+#include "CurrentProcess.h"
 
-#include <QString>
+#include <algorithm>
 
 namespace Chimora::FileUtils {
 
 std::string MakeRestoreFileName(const std::string& processName)
 {
-    QString name = QString::fromStdString(processName);
-    name.replace(QLatin1Char(' '), QLatin1Char('-'));
-    return "restore-" + name.toLower().toStdString() + ".txt";
+    // Both sides of the hand-over make the name the same way, so ASCII case folding is all it needs.
+    std::string name = processName;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
+        return c == ' ' ? '-' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c));
+    });
+    return "restore-" + name + ".txt";
 }
 
 std::string GetRestoreTempFileName()

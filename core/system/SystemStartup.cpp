@@ -1,4 +1,6 @@
-#include "SystemUtils.h"
+#include "SystemStartup.h"
+
+#include "CurrentProcess.h"
 
 #include "AppName.h"
 #include "FileUtils.h"
@@ -11,9 +13,6 @@
 
 #include <sys/stat.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -144,19 +143,6 @@ std::string WithLineFeeds(std::string_view text)
     return result;
 }
 
-#ifdef _WIN32
-constexpr const wchar_t* RunKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-#endif
 
 } // namespace
 
@@ -201,10 +187,6 @@ std::string GetStartupEntryText(const fs::path& processLink)
 
 void EnableSystemStartup(const std::string& entryText)
 {
-#ifdef _WIN32
-    (void)entryText;
-    EnableSystemStartupWindows();
-#else
     // An entry that could not be made was reported where it was made.
     if (entryText.empty())
         return;
@@ -216,78 +198,16 @@ void EnableSystemStartup(const std::string& entryText)
     } catch (const std::exception& e) {
         Log::Error(e, "Unable to write the start-at-login entry {Path}", path.string());
     }
-#endif
 }
 
 void DisableSystemStartup()
 {
-#ifdef _WIN32
-    DisableSystemStartupWindows();
-#else
     const fs::path path = GetStartupEntryPath();
     std::error_code error;
     if (fs::remove(path, error))
         Log::Debug("Removed start-at-login entry {Path}", path.string());
     else if (error)
         Log::Error("Unable to remove the start-at-login entry {Path}: {Error}", path.string(), error.message());
-#endif
-}
-
-void EnableSystemStartupWindows()
-{
-#ifdef _WIN32
-    HKEY key = nullptr;
-    // A missing Run key means there is nowhere to register; that is not worth a report.
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, RunKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
-        return;
-    const fs::path executable = GetExecutableFolder() / (GetCurrentProcessName() + ".exe");
-    const std::wstring value = L"\"" + executable.wstring() + L"\"";
-    ::RegSetValueExW(key, Wide(AppName()).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(key);
-#endif
-}
-
-void DisableSystemStartupWindows()
-{
-#ifdef _WIN32
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, RunKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
-        return;
-    // A value that is already gone leaves nothing to do.
-    ::RegDeleteValueW(key, Wide(AppName()).c_str());
-    ::RegCloseKey(key);
-#endif
-}
-
-std::optional<std::string> ThreePartVersion(std::string_view version)
-{
-    int parts[3] = {0, 0, 0};
-    size_t count = 0;
-    for (size_t start = 0;; ++count) {
-        const size_t dot = version.find('.', start);
-        const std::string_view part = version.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        int number = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), number);
-        if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos || error != std::errc() ||
-            end != part.data() + part.size())
-            return std::nullopt;
-        if (count < 3)
-            parts[count] = number;
-        if (dot == std::string_view::npos)
-            break;
-        start = dot + 1;
-    }
-    return std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." + std::to_string(parts[2]);
-}
-
-std::optional<std::string> GetApplicationVersion()
-{
-#ifdef CHIMORA_VERSION
-    return ThreePartVersion(CHIMORA_VERSION);
-#else
-    return std::nullopt;
-#endif
 }
 
 } // namespace Chimora::SystemUtils

@@ -1,4 +1,4 @@
-#include "FileUtils.h"
+#include "SetAside.h"
 
 #include "FileSystemCalls.h"
 #include "TemporaryFile.h"

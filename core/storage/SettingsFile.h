@@ -1,0 +1,18 @@
+#pragma once
+
+#include "BaseSettings.h"
+
+#include <functional>
+#include <string>
+
+namespace Chimora::FileUtils {
+
+std::string GetSettingsFile();
+BaseSettings ReadSettings();
+void WriteSettings(const BaseSettings& settings);
+BaseSettings& SetDefaultTransparency(BaseSettings& settings);
+// One whole read-change-write cycle under the settings lock, so a background cycle never loses the UI's
+// change. Returns the record as written.
+BaseSettings UpdateSettings(const std::function<void(BaseSettings&)>& change);
+
+} // namespace Chimora::FileUtils

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Chimora::SystemUtils {
+
+// Whether a process of this name runs, for any user.
+bool IsProcessRunning(const std::string& name);
+
+// Splits an argument text into arguments without a shell: blanks separate them; '...' keeps its content as
+// written; "..." keeps it too but lets a backslash escape ", \, $ and `; a backslash outside quotes escapes
+// the next character. Nothing is expanded. Throws std::invalid_argument for an unterminated quote.
+std::vector<std::string> SplitArguments(std::string_view text);
+// Runs program (looked up on PATH, never through a shell) with the split argument text, reads its whole
+// standard output and waits, without a time limit, until it has exited. Standard error is left as it is.
+// Throws std::system_error when the program cannot be started.
+std::string ExecuteProcessesWithResult(const std::string& program, const std::string& arguments);
+
+} // namespace Chimora::SystemUtils
