@@ -12,6 +12,9 @@ namespace {
 constexpr int Passes = 5;
 // Columns blurred together: 16 RGBA pixels are 64 floats, one cache line per row four times over.
 constexpr int BandPixels = 16;
+// Rows blurred together, interleaved, so the running sums of several rows advance side by side instead of
+// waiting on each other's additions.
+constexpr int RowGroup = 8;
 
 struct BoxFilter {
     int radius = 0;     // full weight on [-radius, radius]
@@ -107,17 +110,27 @@ void GaussianBlur(uint8_t* rgba, int width, int height, size_t stride, double si
     const int pad = Passes * (box.radius + 1);
     std::vector<float> rows(size_t(width) * height * 4);
 
-    // Rows: one pixel (four channels) per position.
-    InBands(height, threads, [&](int from, int to) {
-        std::vector<float> a(size_t(width + 2 * pad) * 4), b(a.size());
-        for (int y = from; y < to; ++y) {
-            const uint8_t* src = rgba + stride * y;
-            for (int i = 0; i < width + 2 * pad; ++i) {
-                const uint8_t* p = src + 4 * std::clamp(i - pad, 0, width - 1);
-                std::copy(p, p + 4, &a[size_t(i) * 4]);
+    // Rows: a group of rows per position, pixel by pixel interleaved.
+    const int groups = (height + RowGroup - 1) / RowGroup;
+    InBands(groups, threads, [&](int from, int to) {
+        constexpr int lanes = RowGroup * 4;
+        std::vector<float> a(size_t(width + 2 * pad) * lanes), b(a.size());
+        for (int group = from; group < to; ++group) {
+            const int y0 = group * RowGroup;
+            const int count = std::min(RowGroup, height - y0);
+            for (int r = 0; r < count; ++r) {
+                const uint8_t* src = rgba + stride * (y0 + r);
+                for (int i = 0; i < width + 2 * pad; ++i) {
+                    const uint8_t* p = src + 4 * std::clamp(i - pad, 0, width - 1);
+                    std::copy(p, p + 4, &a[size_t(i) * lanes + r * 4]);
+                }
             }
-            BlurLine<4>(a, b, width, pad, box);
-            std::copy_n(&a[size_t(pad) * 4], size_t(width) * 4, &rows[size_t(y) * width * 4]);
+            BlurLine<lanes>(a, b, width, pad, box);
+            for (int r = 0; r < count; ++r) {
+                float* dst = &rows[size_t(y0 + r) * width * 4];
+                for (int x = 0; x < width; ++x)
+                    std::copy_n(&a[size_t(x + pad) * lanes + r * 4], 4, dst + size_t(x) * 4);
+            }
         }
     });
 

@@ -28,27 +28,49 @@ QSize PictureDecoder::FittedSize(QSize size, int side)
     return {std::max(1, int(std::lround(double(size.width()) * side / size.height()))), side};
 }
 
+namespace {
+
+// A JPEG decodes at 1/2, 1/4 or 1/8 of its size for a fraction of the work. Asking for exactly that size keeps
+// the decoder from scaling further itself (its own scaler is slower than QImage's); the rest is done after.
+void PreferReducedDecode(QImageReader& reader, QSize wanted)
+{
+    const QSize raw = reader.size();
+    if (reader.format() != "jpeg" || !raw.isValid() || wanted.isEmpty())
+        return;
+    for (int denominator : {8, 4, 2}) {
+        const QSize reduced(raw.width() / denominator, raw.height() / denominator);
+        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height()) {
+            reader.setScaledSize(reduced);
+            return;
+        }
+    }
+}
+
+QImage ScaledTo(QImage image, QSize size)
+{
+    if (image.size() == size)
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
 QImage PictureDecoder::DecodeFitted(const QString& path, int side)
 {
     QImageReader reader(path);
     const QSize raw = reader.size();
-    if (raw.isValid() && !raw.isEmpty()) {
-        // The size is set before the orientation turns the picture; a square bound does not mind the turn.
-        reader.setScaledSize(FittedSize(raw, side));
-        return Read(reader, path);
-    }
+    // The bound is square, so whether the orientation tag turns the picture does not change the fitted size.
+    if (raw.isValid())
+        PreferReducedDecode(reader, FittedSize(raw, side));
     QImage image = Read(reader, path);
-    return image.scaled(FittedSize(image.size(), side), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return ScaledTo(std::move(image), FittedSize(image.size(), side));
 }
 
 QImage PictureDecoder::DecodeScaled(const QString& path, QSize size)
 {
     QImageReader reader(path);
-    reader.setScaledSize(size);
-    QImage image = Read(reader, path);
-    if (image.size() != size)
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    PreferReducedDecode(reader, size);
+    return ScaledTo(Read(reader, path), size);
 }
 
 QImage PictureDecoder::DecodeBytes(const QByteArray& bytes)

@@ -25,6 +25,9 @@ std::string EncodePng(const QImage& image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // The fastest zlib level: a blurred picture packs well at any level, and the default one costs five times
+    // as long.
+    writer.setQuality(80);
     if (!writer.write(image))
         throw std::runtime_error("Could not encode the background: " + writer.errorString().toStdString());
     return bytes.toStdString();
