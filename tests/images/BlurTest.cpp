@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 using namespace Chimora;
@@ -17,6 +19,12 @@ struct BlurCase {
     int threads;
     int sampleStep; // the exact reference is checked on every step-th row and column
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const BlurCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BlurTest : public testing::TestWithParam<BlurCase> {};
 

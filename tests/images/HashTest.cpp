@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -29,6 +31,12 @@ struct HashCase {
     std::function<void(const fs::path&)> write;
     uint64_t bits;
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const HashCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WallpaperHashTest : public testing::TestWithParam<HashCase> {
 protected:

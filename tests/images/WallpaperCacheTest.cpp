@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <future>
 #include <sys/stat.h>
@@ -74,6 +76,12 @@ struct CacheCase {
     std::vector<std::string> logParts;
     bool cacheKept = false; // the very file stays, not a rewritten copy
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const CacheCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WallpaperCacheCases : public WallpaperCacheTest, public testing::WithParamInterface<CacheCase> {
 public:
