@@ -7,6 +7,7 @@
 #include "GaussianBlur.h"
 #include "ImageUtils.h"
 #include "PictureDecoder.h"
+#include "WallpaperPath.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -186,6 +187,9 @@ int Run(double imageMagickMs)
             ImageUtils::LoadBackgroundImage(nullptr);
         };
         std::printf("\nThe whole pipeline as the window runs it, gsettings and the process list included\n");
+        Row("one wallpaper path (process list and gsettings)",
+            Time(7, [] { SystemUtils::GetWallpaperPathFromGSettings(); }));
+        Row("colour extraction", Time(7, [] { ImageUtils::GetPrimaryColorFromWallpaper(); }));
         const double missMs = Time(7, miss);
         Row("cache miss (goal < 150 ms)", missMs);
         const double hitMs = Time(7, [&] { ImageUtils::LoadBackgroundImage(nullptr); });
