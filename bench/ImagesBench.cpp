@@ -91,6 +91,17 @@ struct Desktop {
         const std::string program = (folder / "bin" / "gnome-shell").string();
         char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("3600"), nullptr};
         ::posix_spawn(&shell, program.c_str(), nullptr, nullptr, argv, environ);
+        // The kernel names the process a moment after the spawn returns.
+        for (;;) {
+            FILE* comm = std::fopen(("/proc/" + std::to_string(shell) + "/comm").c_str(), "r");
+            char name[32] = {};
+            const bool named = comm && std::fgets(name, sizeof name, comm) && std::string(name) == "gnome-shell\n";
+            if (comm)
+                std::fclose(comm);
+            if (named)
+                break;
+            std::this_thread::yield();
+        }
         ::setenv("PATH", ((folder / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
         ::setenv("HOME", folder.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder / ".config").c_str(), 1);
@@ -140,9 +151,8 @@ int Run(double imageMagickMs)
             QImageReader reader(path);
             full = reader.read();
         }));
-    Row("fit from the full decode (for comparison)", Time(7, [&] {
-            fitted = full.scaled(1000, 563, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }));
+    Row("fit from the full decode (for comparison)",
+        Time(7, [&] { fitted = full.scaled(1000, 563, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }));
     Row("decode and fit in one (as the program does)",
         Time(7, [&] { fitted = ImageUtils::PictureDecoder::DecodeFitted(path, 1000); }));
     Row("blur, all cores", Time(7, [&] {
@@ -175,8 +185,8 @@ int Run(double imageMagickMs)
     Row("hash (8x8 decode)", Time(7, [&] { ImageUtils::GetWallpaperHash(jpeg.string()); }));
     Row("colour extraction's decode (fit in 500x500)",
         Time(7, [&] { ImageUtils::PictureDecoder::DecodeFitted(path, 500); }));
-    Row("decode the cached PNG (a hit)", Time(7, [&] { ImageUtils::PictureDecoder::DecodeBytes(
-                                                            QByteArray::fromStdString(png)); }));
+    Row("decode the cached PNG (a hit)",
+        Time(7, [&] { ImageUtils::PictureDecoder::DecodeBytes(QByteArray::fromStdString(png)); }));
 
     {
         Desktop desktop(jpeg);

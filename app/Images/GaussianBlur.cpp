@@ -17,9 +17,9 @@ constexpr int BandPixels = 16;
 constexpr int RowGroup = 8;
 
 struct BoxFilter {
-    int radius = 0;     // full weight on [-radius, radius]
-    float edge = 0;     // fractional weight on -(radius + 1) and radius + 1
-    float scale = 1;    // one over the total weight
+    int radius = 0;  // full weight on [-radius, radius]
+    float edge = 0;  // fractional weight on -(radius + 1) and radius + 1
+    float scale = 1; // one over the total weight
 };
 
 // The variance of the Gaussian as cut at radius (and normalised), which is what the boxes must match.
@@ -49,8 +49,7 @@ BoxFilter MakeBox(double v)
 // Runs the passes along a line of n positions of `lanes` floats each. The line arrives padded by the edge value
 // on both sides (`pad` positions), so every pass is a plain running sum with no border cases; each pass only
 // fills the part it can compute, and the middle n positions end up in `a`.
-template <int Lanes>
-void BlurLine(std::vector<float>& a, std::vector<float>& b, int n, int pad, const BoxFilter& box)
+template <int Lanes> void BlurLine(std::vector<float>& a, std::vector<float>& b, int n, int pad, const BoxFilter& box)
 {
     constexpr int lanes = Lanes;
     const int total = n + 2 * pad;
@@ -80,8 +79,7 @@ void BlurLine(std::vector<float>& a, std::vector<float>& b, int n, int pad, cons
 }
 
 // Splits [0, count) into contiguous parts, one per thread, and waits for all of them.
-template <class Work>
-void InBands(int count, int threads, Work work)
+template <class Work> void InBands(int count, int threads, Work work)
 {
     threads = std::clamp(threads, 1, std::max(count, 1));
     if (threads == 1) {

@@ -33,8 +33,8 @@ std::optional<Color> GetPrimaryColorFromWallpaper()
     }
     Log::Debug("Getting top color...");
     const QImage picture = PictureDecoder::DecodeFitted(QString::fromStdString(*path), 500);
-    const auto result = FindTopColor(picture.constBits(), picture.width(), picture.height(),
-                                     size_t(picture.bytesPerLine()));
+    const auto result =
+        FindTopColor(picture.constBits(), picture.width(), picture.height(), size_t(picture.bytesPerLine()));
     Log::Debug("Top color: {TopColor}", ArgbText(result.Top));
     Log::Debug("Color count: {Count}", result.DistinctCount);
     return GetNearestColor(result.Top);

@@ -8,8 +8,8 @@
 namespace Chimora::ImageUtils {
 
 struct TopColorResult {
-    Rgba Top;              // all zero when no value passed the filter
-    size_t DistinctCount;  // distinct RGBA values counted
+    Rgba Top;             // all zero when no value passed the filter
+    size_t DistinctCount; // distinct RGBA values counted
 };
 
 // The most frequent pixel value that is neither dark, grey nor too light or too dark in lightness; values with

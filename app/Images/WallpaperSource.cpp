@@ -43,8 +43,7 @@ BlurredWallpaperItem MakeItem(const std::string& png, int64_t hash)
 
 void ProcessBackground(QImage& rgba, int threads)
 {
-    GaussianBlur(rgba.bits(), rgba.width(), rgba.height(), size_t(rgba.bytesPerLine()), BlurSigma, BlurRadius,
-                 threads);
+    GaussianBlur(rgba.bits(), rgba.width(), rgba.height(), size_t(rgba.bytesPerLine()), BlurSigma, BlurRadius, threads);
     for (int y = 0; y < rgba.height(); ++y) {
         uchar* p = rgba.scanLine(y);
         for (int x = 0; x < rgba.width(); ++x, p += 4) {

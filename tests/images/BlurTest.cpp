@@ -33,8 +33,8 @@ TEST_P(BlurTest, StaysWithinTwoLevelsOfTheExactGaussian)
     const auto& c = GetParam();
     const QImage input = c.make();
     QImage blurred = input.copy();
-    ImageUtils::GaussianBlur(blurred.bits(), blurred.width(), blurred.height(), size_t(blurred.bytesPerLine()),
-                             c.sigma, c.radius, c.threads);
+    ImageUtils::GaussianBlur(blurred.bits(), blurred.width(), blurred.height(), size_t(blurred.bytesPerLine()), c.sigma,
+                             c.radius, c.threads);
     EXPECT_LE(Support::MaxDifferenceToExactBlur(input, blurred, c.sigma, c.radius, c.sampleStep), 2);
 }
 

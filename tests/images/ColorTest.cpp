@@ -76,7 +76,8 @@ TEST(ColorFilter, IsDarkColorAtThreshold120)
         {200, 61, 60, false},  {60, 200, 60, true},    {255, 255, 255, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ImageUtils::IsDarkColor(c.r, c.g, c.b, 120), c.dark) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_EQ(ImageUtils::IsDarkColor(c.r, c.g, c.b, 120), c.dark)
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
 }
 
 TEST(ColorFilter, CandidatesNeedLightnessAndSaturationInRange)
@@ -86,14 +87,12 @@ TEST(ColorFilter, CandidatesNeedLightnessAndSaturationInRange)
         bool kept;
     };
     const Case cases[] = {
-        {{153, 100, 0, 255}, true},   // lightness exactly 0.3
-        {{152, 100, 0, 255}, false},  // just below
-        {{255, 102, 102, 255}, true}, // lightness exactly 0.7
-        {{255, 103, 103, 255}, false},
-        {{140, 100, 60, 255}, true},  // saturation exactly 0.4
-        {{139, 100, 60, 255}, false},
-        {{128, 128, 128, 255}, false}, // grey
-        {{200, 60, 60, 255}, false},   // dark: two channels at most 60
+        {{153, 100, 0, 255}, true},                                   // lightness exactly 0.3
+        {{152, 100, 0, 255}, false},                                  // just below
+        {{255, 102, 102, 255}, true},                                 // lightness exactly 0.7
+        {{255, 103, 103, 255}, false}, {{140, 100, 60, 255}, true},   // saturation exactly 0.4
+        {{139, 100, 60, 255}, false},  {{128, 128, 128, 255}, false}, // grey
+        {{200, 60, 60, 255}, false},                                  // dark: two channels at most 60
     };
     for (const auto& c : cases)
         EXPECT_EQ(ImageUtils::IsAccentCandidate(c.pixel), c.kept)
@@ -133,7 +132,7 @@ TEST(TopColor, NoCandidateGivesTransparentBlackThatBecomesOpaqueBlack)
 {
     const std::vector<std::vector<Rgba>> pictures = {
         {{0, 0, 0, 255}, {128, 128, 128, 255}, {250, 250, 250, 255}}, // greys
-        {{90, 20, 20, 255}, {30, 30, 110, 255}, {100, 110, 60, 255}},  // too dark
+        {{90, 20, 20, 255}, {30, 30, 110, 255}, {100, 110, 60, 255}}, // too dark
         {{255, 240, 240, 255}, {200, 190, 190, 255}},                 // too light, too weak
     };
     for (const auto& picture : pictures) {

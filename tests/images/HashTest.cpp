@@ -39,7 +39,7 @@ void PrintTo(const HashCase& c, std::ostream* os)
 }
 
 class WallpaperHashTest : public testing::TestWithParam<HashCase> {
-protected:
+  protected:
     Support::TempHome home;
 };
 
@@ -58,14 +58,12 @@ void SavePng(const QImage& image, const fs::path& file)
 INSTANTIATE_TEST_SUITE_P(
     Pictures, WallpaperHashTest,
     testing::Values(
-        HashCase{"LeftWhite",
-                 [](const fs::path& f) { SavePng(Halves(8, 8, Qt::white, Qt::black, false), f); },
+        HashCase{"LeftWhite", [](const fs::path& f) { SavePng(Halves(8, 8, Qt::white, Qt::black, false), f); },
                  0xF0F0F0F0F0F0F0F0},
         HashCase{"TopWhite", [](const fs::path& f) { SavePng(Halves(8, 8, Qt::white, Qt::black, true), f); },
                  0xFFFFFFFF00000000},
         // Scaled down to 8 by 8 first.
-        HashCase{"LargeTopWhite",
-                 [](const fs::path& f) { SavePng(Halves(640, 480, Qt::white, Qt::black, true), f); },
+        HashCase{"LargeTopWhite", [](const fs::path& f) { SavePng(Halves(640, 480, Qt::white, Qt::black, true), f); },
                  0xFFFFFFFF00000000},
         // Every pixel equals the mean, so every bit is set: the value is -1.
         HashCase{"Uniform", [](const fs::path& f) { SavePng(Support::MakeUniform(8, 8, qRgb(90, 10, 200)), f); },

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -107,6 +108,11 @@ FakeDesktop::FakeDesktop() : _folder(fs::temp_directory_path() / ("chimora-deskt
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("3600"), nullptr};
     if (::posix_spawn(&_shell, program.c_str(), nullptr, nullptr, argv, environ) != 0)
         throw std::runtime_error("could not start the stand-in gnome-shell");
+    // The spawn returns once the new program is mapped, a moment before the kernel gives the process its new
+    // name; until then the process list would not show it.
+    const fs::path comm = fs::path("/proc") / std::to_string(_shell) / "comm";
+    while (ReadFile(comm) != "gnome-shell\n")
+        std::this_thread::yield();
     if (const char* path = std::getenv("PATH"))
         _oldPath = path;
     ::setenv("PATH", (_folder.string() + ":" + _oldPath.value_or("/usr/bin:/bin")).c_str(), 1);

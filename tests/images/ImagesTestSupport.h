@@ -26,7 +26,7 @@ int MaxDifferenceToExactBlur(const QImage& input, const QImage& blurred, double 
 // A GNOME session as far as the program can tell: a process named gnome-shell, and a gsettings on PATH that
 // prints what the test chooses and notes its arguments.
 class FakeDesktop {
-public:
+  public:
     FakeDesktop();
     ~FakeDesktop();
     FakeDesktop(const FakeDesktop&) = delete;
@@ -39,7 +39,7 @@ public:
     // The arguments of the last gsettings run, one per line.
     std::string LastArguments() const;
 
-private:
+  private:
     std::filesystem::path _folder;
     std::optional<std::string> _oldPath;
     pid_t _shell = -1;

@@ -41,7 +41,7 @@ void Save(const QImage& image, const fs::path& file)
 }
 
 class WallpaperCacheTest : public testing::Test {
-public:
+  public:
     void SetUp() override
     {
         fs::create_directories(home.Path() / "Pictures");
@@ -70,7 +70,7 @@ struct CacheCase {
     const char* name;
     std::function<void(WallpaperCacheTest&)> arrange;
     bool image;
-    bool miss;                         // a cache miss: hash and colour stored, the event raised
+    bool miss; // a cache miss: hash and colour stored, the event raised
     Stored hash;
     std::optional<std::string> accent; // after a miss
     std::vector<std::string> logParts;
@@ -84,7 +84,7 @@ void PrintTo(const CacheCase& c, std::ostream* os)
 }
 
 class WallpaperCacheCases : public WallpaperCacheTest, public testing::WithParamInterface<CacheCase> {
-public:
+  public:
     fs::path Wallpaper() const { return *SystemUtils::FileUriToPath(Support::ReadFile(home.Path() / "uri")); }
 };
 
@@ -110,8 +110,7 @@ TEST_P(WallpaperCacheCases, FollowsTheCacheRules)
         EXPECT_EQ(ImageUtils::ToHex(events[0]), c.accent);
         EXPECT_EQ(settings.AccentColor, c.accent);
         const auto wallpaper = Wallpaper();
-        const int64_t expected =
-            c.hash == Stored::WallpaperHash ? ImageUtils::GetWallpaperHash(wallpaper.string()) : 0;
+        const int64_t expected = c.hash == Stored::WallpaperHash ? ImageUtils::GetWallpaperHash(wallpaper.string()) : 0;
         EXPECT_EQ(settings.BackgroundHash, expected);
         if (c.hash == Stored::WallpaperHash) {
             EXPECT_NE(settings.BackgroundHash, 0);
@@ -148,62 +147,102 @@ void Point(WallpaperCacheTest& t, const fs::path& file)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WallpaperCacheCases,
-    testing::Values(
-        CacheCase{"FirstRun", [](auto& t) { Point(t, t.one); }, true, true, Stored::WallpaperHash, "#DC4646",
-                  {"DBG Loading wallpaper...", "DBG Loaded wallpaper"}},
-        CacheCase{"SameWallpaperAndCache",
-                  [](auto& t) {
-                      Point(t, t.one);
-                      Prime(t);
-                  },
-                  true, false, Stored::Unchanged, std::nullopt, {"DBG Loaded wallpaper"}, true},
-        CacheCase{"CacheFileDeleted",
-                  [](auto& t) {
-                      Point(t, t.one);
-                      Prime(t);
-                      fs::remove(t.Cache());
-                  },
-                  true, false, Stored::Unchanged, std::nullopt, {"DBG Loaded wallpaper"}},
-        CacheCase{"NewWallpaper",
-                  [](auto& t) {
-                      Point(t, t.one);
-                      Prime(t);
-                      Point(t, t.two);
-                  },
-                  true, true, Stored::WallpaperHash, "#465ADC", {}},
-        CacheCase{"PathWithBlankAndAccent",
-                  [](auto& t) {
-                      const fs::path odd = t.home.Path() / "My Pictures" / "\xC3\xA9t\xC3\xA9 one.png";
-                      fs::create_directories(odd.parent_path());
-                      fs::copy_file(t.one, odd);
-                      Point(t, odd);
-                  },
-                  true, true, Stored::WallpaperHash, "#DC4646", {}},
-        CacheCase{"NoWallpaperFile", [](auto& t) { Point(t, t.home.Path() / "Pictures" / "gone.png"); }, false,
-                  true, Stored::Zero, std::nullopt,
-                  {"ERR Cannot create hash, file doesn't exist. ", "ERR Cannot create background from wallpaper "
-                   "source, the file doesn't exist. ", "ERR Wallpaper not found: "}},
-        CacheCase{"NoWallpaperFileButACachedImageAtHashZero",
-                  [](auto& t) {
-                      Point(t, t.home.Path() / "Pictures" / "gone.png");
-                      fs::create_directories(t.home.AppFolder());
-                      Save(Support::MakeUniform(4, 4, qRgba(1, 2, 3, 4)), t.Cache());
-                  },
-                  true, false, Stored::Unchanged, std::nullopt, {"DBG Loaded wallpaper"}, true},
-        CacheCase{"EmptyCachedImage",
-                  [](auto& t) {
-                      Point(t, t.one);
-                      Prime(t);
-                      Support::WriteFile(t.Cache(), "");
-                  },
-                  true, false, Stored::Unchanged, std::nullopt, {"ERR Wallpaper stream is empty"}},
-        CacheCase{"UndecodableWallpaper",
-                  [](auto& t) {
-                      Support::WriteFile(t.home.Path() / "Pictures" / "bad.png", "not a picture");
-                      Point(t, t.home.Path() / "Pictures" / "bad.png");
-                  },
-                  false, false, Stored::Unchanged, std::nullopt,
-                  {"ERR Error loading wallpaper.\n\nMessage:\nCould not decode the picture ", "\n\nStacktrace:\n"}}),
+    testing::Values(CacheCase{"FirstRun",
+                              [](auto& t) { Point(t, t.one); },
+                              true,
+                              true,
+                              Stored::WallpaperHash,
+                              "#DC4646",
+                              {"DBG Loading wallpaper...", "DBG Loaded wallpaper"}},
+                    CacheCase{"SameWallpaperAndCache",
+                              [](auto& t) {
+                                  Point(t, t.one);
+                                  Prime(t);
+                              },
+                              true,
+                              false,
+                              Stored::Unchanged,
+                              std::nullopt,
+                              {"DBG Loaded wallpaper"},
+                              true},
+                    CacheCase{"CacheFileDeleted",
+                              [](auto& t) {
+                                  Point(t, t.one);
+                                  Prime(t);
+                                  fs::remove(t.Cache());
+                              },
+                              true,
+                              false,
+                              Stored::Unchanged,
+                              std::nullopt,
+                              {"DBG Loaded wallpaper"}},
+                    CacheCase{"NewWallpaper",
+                              [](auto& t) {
+                                  Point(t, t.one);
+                                  Prime(t);
+                                  Point(t, t.two);
+                              },
+                              true,
+                              true,
+                              Stored::WallpaperHash,
+                              "#465ADC",
+                              {}},
+                    CacheCase{"PathWithBlankAndAccent",
+                              [](auto& t) {
+                                  const fs::path odd = t.home.Path() / "My Pictures" / "\xC3\xA9t\xC3\xA9 one.png";
+                                  fs::create_directories(odd.parent_path());
+                                  fs::copy_file(t.one, odd);
+                                  Point(t, odd);
+                              },
+                              true,
+                              true,
+                              Stored::WallpaperHash,
+                              "#DC4646",
+                              {}},
+                    CacheCase{"NoWallpaperFile",
+                              [](auto& t) { Point(t, t.home.Path() / "Pictures" / "gone.png"); },
+                              false,
+                              true,
+                              Stored::Zero,
+                              std::nullopt,
+                              {"ERR Cannot create hash, file doesn't exist. ",
+                               "ERR Cannot create background from wallpaper "
+                               "source, the file doesn't exist. ",
+                               "ERR Wallpaper not found: "}},
+                    CacheCase{"NoWallpaperFileButACachedImageAtHashZero",
+                              [](auto& t) {
+                                  Point(t, t.home.Path() / "Pictures" / "gone.png");
+                                  fs::create_directories(t.home.AppFolder());
+                                  Save(Support::MakeUniform(4, 4, qRgba(1, 2, 3, 4)), t.Cache());
+                              },
+                              true,
+                              false,
+                              Stored::Unchanged,
+                              std::nullopt,
+                              {"DBG Loaded wallpaper"},
+                              true},
+                    CacheCase{"EmptyCachedImage",
+                              [](auto& t) {
+                                  Point(t, t.one);
+                                  Prime(t);
+                                  Support::WriteFile(t.Cache(), "");
+                              },
+                              true,
+                              false,
+                              Stored::Unchanged,
+                              std::nullopt,
+                              {"ERR Wallpaper stream is empty"}},
+                    CacheCase{"UndecodableWallpaper",
+                              [](auto& t) {
+                                  Support::WriteFile(t.home.Path() / "Pictures" / "bad.png", "not a picture");
+                                  Point(t, t.home.Path() / "Pictures" / "bad.png");
+                              },
+                              false,
+                              false,
+                              Stored::Unchanged,
+                              std::nullopt,
+                              {"ERR Error loading wallpaper.\n\nMessage:\nCould not decode the picture ",
+                               "\n\nStacktrace:\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallpaperCacheTest, BackgroundIsFittedBlurredFadedAndBrightened)

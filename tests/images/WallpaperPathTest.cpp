@@ -1,6 +1,6 @@
+#include "WallpaperPath.h"
 #include "ImagesTestSupport.h"
 #include "TestSupport.h"
-#include "WallpaperPath.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ TEST(FileUri, PrintedValueBecomesTheLocalPath)
     };
     const Case cases[] = {
         {"'file:///home/ana/Pictures/sea.jpg'\n", "/home/ana/Pictures/sea.jpg"},
-        {"'file:///home/ana/My%20Pictures/b%C3%A9b%c3%a9.png'\n", "/home/ana/My Pictures/b\xC3\xA9" "b\xC3\xA9.png"},
+        {"'file:///home/ana/My%20Pictures/b%C3%A9b%c3%a9.png'\n", "/home/ana/My Pictures/b\xC3\xA9"
+                                                                  "b\xC3\xA9.png"},
         {"\"file:///home/ana/it's.jpg\"\n", "/home/ana/it's.jpg"},
         {"'file:///home/ana/50%25.jpg'", "/home/ana/50%.jpg"},
         {"'file://localhost/srv/a.jpg'", "/srv/a.jpg"},
@@ -36,7 +37,7 @@ TEST(FileUri, PrintedValueBecomesTheLocalPath)
 }
 
 class GSettingsTest : public testing::Test {
-protected:
+  protected:
     Support::TempHome home;
     Support::FakeDesktop desktop;
     Support::CapturedLog log;
@@ -47,7 +48,8 @@ TEST_F(GSettingsTest, AsksGnomeForThePictureUriAndDecodesIt)
     desktop.SetOutput("'file:///home/ana/My%20Pictures/sea%20view.jpg'\n");
     EXPECT_EQ(SystemUtils::GetWallpaperPathFromGSettings(), "/home/ana/My Pictures/sea view.jpg");
     EXPECT_EQ(desktop.LastArguments(), "get\norg.gnome.desktop.background\npicture-uri\n");
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"DBG gsettings wallpaper file: /home/ana/My Pictures/sea view.jpg"});
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"DBG gsettings wallpaper file: /home/ana/My Pictures/sea view.jpg"});
 }
 
 TEST_F(GSettingsTest, AnythingButALocalFileUriGivesNoPath)
