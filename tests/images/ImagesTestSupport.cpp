@@ -12,8 +12,10 @@
 #include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -103,10 +105,22 @@ FakeDesktop::FakeDesktop() : _folder(fs::temp_directory_path() / ("chimora-deskt
                                      "cat \"$(dirname \"$0\")/output\"\n");
     fs::permissions(_folder / "gsettings", fs::perms::owner_all);
     SetOutput("");
-    fs::copy_file("/bin/sleep", _folder / "gnome-shell", fs::copy_options::overwrite_existing);
+    // A copy of cat reading a pipe only we hold: if this test dies, the pipe closes and the stand-in ends too,
+    // so no other suite on the machine takes it for a desktop session.
+    fs::copy_file("/bin/cat", _folder / "gnome-shell", fs::copy_options::overwrite_existing);
     const std::string program = (_folder / "gnome-shell").string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("3600"), nullptr};
-    if (::posix_spawn(&_shell, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    int input[2];
+    if (::pipe2(input, O_CLOEXEC) != 0)
+        throw std::runtime_error("could not make a pipe for the stand-in gnome-shell");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    const int started = ::posix_spawn(&_shell, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    _keepAlive = input[1];
+    if (started != 0)
         throw std::runtime_error("could not start the stand-in gnome-shell");
     // The spawn returns once the new program is mapped, a moment before the kernel gives the process its new
     // name; until then the process list would not show it.
@@ -120,6 +134,7 @@ FakeDesktop::FakeDesktop() : _folder(fs::temp_directory_path() / ("chimora-deskt
 
 FakeDesktop::~FakeDesktop()
 {
+    ::close(_keepAlive);
     ::kill(_shell, SIGKILL);
     ::waitpid(_shell, nullptr, 0);
     if (_oldPath)

@@ -43,6 +43,7 @@ class FakeDesktop {
     std::filesystem::path _folder;
     std::optional<std::string> _oldPath;
     pid_t _shell = -1;
+    int _keepAlive = -1;
 };
 
 // The file URI of a local path, with every byte outside the unreserved set percent-escaped.
