@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Chimora::SystemUtils {
+
+// A desktop whose wallpaper we can read: a "gnome-shell" or "cinnamon-session" process runs. Asked anew each time.
+bool IsSupportedDesktop();
+// The local file named by the desktop's picture-uri setting, asked of "gsettings" on a supported desktop; none
+// elsewhere or when the setting is not a local file URI. Throws std::system_error when gsettings cannot start.
+std::optional<std::string> GetWallpaperPathFromGSettings();
+// gsettings' printed value (a quoted file:// URI) as a local path: quotes removed, percent escapes decoded.
+// None for anything that is not a file URI on this machine.
+std::optional<std::string> FileUriToPath(std::string_view printed);
+
+} // namespace Chimora::SystemUtils

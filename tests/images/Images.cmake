@@ -1,0 +1,15 @@
+# Wallpaper, blur, hash and colours, with pictures made by the tests, a stand-in gnome-shell process and a fake
+# gsettings on PATH.
+chimora_test(images_tests
+    images/BlurTest.cpp
+    images/ColorTest.cpp
+    images/HashTest.cpp
+    images/ImagesTestSupport.cpp
+    images/WallpaperCacheTest.cpp
+    images/WallpaperPathTest.cpp
+)
+target_include_directories(images_tests PRIVATE images)
+target_link_libraries(images_tests PRIVATE chimora_test_support chimora_images)
+# The exact reference blur is slow by nature; optimised it still checks the same sums.
+set_source_files_properties(images/ImagesTestSupport.cpp PROPERTIES COMPILE_OPTIONS "-O2")
+set_tests_properties(images_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
