@@ -4,9 +4,12 @@
 #include "FileUtils.h"
 #include "Log.h"
 #include "MainWindow.h"
+#include "SettingsChanges.h"
+#include "SettingsStore.h"
 #include "SleepUtils.h"
 #include "SymbolIconProvider.h"
 #include "Theme.h"
+#include "TimerService.h"
 #include "TrayMenu.h"
 
 #include <QApplication>
@@ -65,7 +68,19 @@ std::unique_ptr<QApplication> BuildApp(int& argc, char** argv)
     return application;
 }
 
-App::App() = default;
+App::App(Services services) : _services(std::move(services))
+{
+    FileUtils::UseSettingsStore(&_services.Settings);
+    TimerService::Install(&_services.Timers);
+    SoundOutput::SetPlayer(_services.Player);
+    // The time texts follow every write at once, on the writing thread; the theme follows on this thread.
+    _clockFlagSubscription = _services.Settings.Subscribe(
+        [](const BaseSettings& settings) { UseTwentyFourHourClock = settings.TwentyFourHourClock; });
+    _settingsChanges = std::make_unique<SettingsChanges>(_services.Settings);
+    connect(_settingsChanges.get(), &SettingsChanges::Changed, this, [](const BaseSettings& settings) {
+        Theme::Instance().SetRequestedVariant(settings.GetThemeVariant());
+    });
+}
 
 App::~App()
 {
@@ -75,6 +90,11 @@ App::~App()
     DesktopUtils::SetMessagePresenter(nullptr);
     if (_mainWindow)
         _mainWindow->Detach();
+    _settingsChanges.reset();
+    _services.Settings.Unsubscribe(_clockFlagSubscription);
+    SoundOutput::SetPlayer(nullptr);
+    TimerService::Install(nullptr);
+    FileUtils::UseSettingsStore(nullptr);
 }
 
 void App::Initialize()
@@ -119,7 +139,7 @@ void App::CreateTrayIcon()
 
 void App::LoadSettings()
 {
-    if (FileUtils::ReadSettings().PreventSleep)
+    if (_services.Settings.Read().PreventSleep)
         SleepUtils::PreventSleep();
 }
 
@@ -128,7 +148,7 @@ void App::OnFrameworkInitializationCompleted()
     _engine = std::make_unique<QQmlApplicationEngine>();
     _engine->addImportPath(QStringLiteral("qrc:/"));
     _engine->addImageProvider(QStringLiteral("symbol"), new SymbolIconProvider);
-    _mainWindow = std::make_unique<MainWindow>(*_engine);
+    _mainWindow = std::make_unique<MainWindow>(*_engine, _services.Settings);
     if (!_mainWindow->Window())
         return;
     DesktopUtils::SetMessagePresenter([this](const std::string& title, const std::string& message,
@@ -141,7 +161,7 @@ void App::OnFrameworkInitializationCompleted()
 
 void App::LoadTheme()
 {
-    const auto settings = FileUtils::ReadSettings();
+    const auto settings = _services.Settings.Read();
     Log::Debug("Setting theme: {SystemTheme}", settings.SystemTheme);
     Theme::Instance().SetRequestedVariant(settings.GetThemeVariant());
 }

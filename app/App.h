@@ -2,6 +2,7 @@
 
 #include "AlertJson.h"
 #include "RestoreService.h"
+#include "SoundOutput.h"
 
 #include <QObject>
 
@@ -15,13 +16,25 @@ class QSystemTrayIcon;
 namespace Chimora {
 
 class MainWindow;
+class SettingsChanges;
+class SettingsStore;
+class TimerService;
 
 // The application object: the theme, the tray icon with its menu, the restore watcher, and the main window,
 // for the whole run.
 class App : public QObject {
     Q_OBJECT
 public:
-    App();
+    // What the program builds once and hands down; they outlive the application object. While it lives, the
+    // free functions over them (FileUtils' settings operations, TimerService::Default, SoundOutput::Play)
+    // reach these.
+    struct Services {
+        SettingsStore& Settings;
+        TimerService& Timers;
+        SoundOutput::Player Player;
+    };
+
+    explicit App(Services services);
     ~App() override;
 
     void Initialize();
@@ -34,9 +47,17 @@ public:
 
     MainWindow* Window() const { return _mainWindow.get(); }
     QSystemTrayIcon* TrayIcon() const { return _trayIcon.get(); }
+    SettingsStore& Settings() const { return _services.Settings; }
+    TimerService& Timers() const { return _services.Timers; }
+    // Every settings write, on the UI thread.
+    SettingsChanges& SettingsChanged() const { return *_settingsChanges; }
 
 private:
     void CreateTrayIcon();
+
+    Services _services;
+    int _clockFlagSubscription = 0;
+    std::unique_ptr<SettingsChanges> _settingsChanges;
 
     std::unique_ptr<RestoreService> _restoreService;
     std::unique_ptr<QMenu> _trayMenu;

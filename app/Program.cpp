@@ -5,7 +5,7 @@
 #include "FileUtils.h"
 #include "Log.h"
 #include "LogConfiguration.h"
-#include "SoundOutput.h"
+#include "SettingsStore.h"
 #include "SystemUtils.h"
 #include "TimerService.h"
 
@@ -51,7 +51,7 @@ void QuitOnTerminate(App& app)
 
 } // namespace
 
-void ConfigureLogger()
+std::shared_ptr<Logger> BuildLogger()
 {
     const char* environment = std::getenv("CHIMORA_ENVIRONMENT");
     std::string problem;
@@ -61,13 +61,15 @@ void ConfigureLogger()
     if (!problem.empty())
         std::fprintf(stderr, "chimora: logging configuration: %s%s\n", problem.c_str(),
                      logger ? "" : "; logging to the console at information level");
-    Log::SetLogger(logger ? std::move(logger) : LogConfiguration::Fallback());
+    return logger ? std::move(logger) : LogConfiguration::Fallback();
 }
 
 int Main(int argc, char** argv)
 {
     SetAppName("Brenwick Chimora");
-    ConfigureLogger();
+    // The program's services are made here, once, and handed down; the free functions over them (Log::…,
+    // FileUtils' settings operations, TimerService::Default, SoundOutput::Play) reach these.
+    Log::SetLogger(BuildLogger());
 
     if (SystemUtils::IsAppAlreadyRunning()) {
         Log::Fatal("An instance of the app is already running");
@@ -80,15 +82,19 @@ int Main(int argc, char** argv)
 
     const auto application = BuildApp(argc, argv);
     AudioUtils::RegisterDecoders();
-    SoundOutput::SetPlayer(&AudioUtils::PlayAudio);
-    App app;
-    app.Initialize();
-    app.OnFrameworkInitializationCompleted();
-    QuitOnTerminate(app);
-    const int code = QApplication::exec();
-    // Alert waits end before the objects their work touches, and sounds before the audio device.
-    TimerService::Default().Stop();
-    SoundOutput::SetPlayer(nullptr);
+    SettingsStore settings;
+    TimerService timers;
+    int code = 0;
+    {
+        App app({settings, timers, &AudioUtils::PlayAudio});
+        app.Initialize();
+        app.OnFrameworkInitializationCompleted();
+        QuitOnTerminate(app);
+        code = QApplication::exec();
+        // Alert waits end before the objects their work touches, and sounds (the application object takes
+        // the player away) before the audio device.
+        timers.Stop();
+    }
     AudioUtils::Shutdown();
     Log::SetLogger(nullptr);
     return code;

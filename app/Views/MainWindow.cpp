@@ -1,8 +1,8 @@
 #include "MainWindow.h"
 
 #include "AppName.h"
-#include "FileUtils.h"
 #include "Log.h"
+#include "SettingsStore.h"
 #include "SystemUtils.h"
 #include "WindowSize.h"
 
@@ -19,9 +19,10 @@
 
 namespace Chimora {
 
-MainWindow::MainWindow(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent)
+MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsStore, QObject* parent)
+    : QObject(parent), _settings(settingsStore)
 {
-    const BaseSettings settings = FileUtils::ReadSettings();
+    const BaseSettings settings = _settings.Read();
     _viewModel = new MainWindowViewModel(settings, this);
 
     engine.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(_viewModel)}});
@@ -87,7 +88,7 @@ void MainWindow::OnLoaded()
 
 void MainWindow::StartMinimized()
 {
-    if (!FileUtils::ReadSettings().StartMinimized) {
+    if (!_settings.Read().StartMinimized) {
         _window->show();
         return;
     }
@@ -155,7 +156,7 @@ void MainWindow::WriteSizeInBackground()
                 size = *_pendingSize;
                 _pendingSize.reset();
             }
-            FileUtils::UpdateSettings([&](BaseSettings& settings) {
+            _settings.Update([&](BaseSettings& settings) {
                 settings.Width = size.width();
                 settings.Height = size.height();
             });
@@ -179,7 +180,7 @@ void MainWindow::OnWindowStateChanged(Qt::WindowState state)
     if (state == Qt::WindowMinimized) {
         Log::Debug("App minimized");
         // Out of the taskbar means out of sight here: the tray menu brings the window back.
-        if (FileUtils::ReadSettings().HideWhenMinimized && CanLeaveTheTaskbar())
+        if (_settings.Read().HideWhenMinimized && CanLeaveTheTaskbar())
             _window->hide();
     } else if (state == Qt::WindowNoState) {
         if (!_window->isVisible())

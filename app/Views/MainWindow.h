@@ -15,12 +15,14 @@ class QQuickWindow;
 
 namespace Chimora {
 
+class SettingsStore;
+
 // The program's only window: the navigation pane with its pages, the live-alert badge, and the rules for
 // minimizing, hiding and coming back.
 class MainWindow : public QObject {
     Q_OBJECT
 public:
-    explicit MainWindow(QQmlApplicationEngine& engine, QObject* parent = nullptr);
+    MainWindow(QQmlApplicationEngine& engine, SettingsStore& settings, QObject* parent = nullptr);
     ~MainWindow() override;
 
     QQuickWindow* Window() const { return _window; }
@@ -45,6 +47,7 @@ private:
     void WriteSizeInBackground();
     bool CanLeaveTheTaskbar();
 
+    SettingsStore& _settings;
     QQuickWindow* _window = nullptr;
     Qt::WindowState _lastState = Qt::WindowNoState;
     bool _noTrayReported = false;

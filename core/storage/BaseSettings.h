@@ -38,7 +38,8 @@ struct BaseSettings {
     bool operator==(const BaseSettings&) const = default;
 };
 
-// Mirrors TwentyFourHourClock as last read from or written to settings.json, for every time text.
+// Mirrors TwentyFourHourClock for every time text: set when the main window is built and after every
+// settings write.
 extern std::atomic<bool> UseTwentyFourHourClock;
 
 } // namespace Chimora

@@ -1,92 +1,32 @@
 #include "SettingsFile.h"
 
-#include "FileUtils.h"
+#include "KnownFolders.h"
+#include "SettingsStore.h"
 
-#include "Log.h"
-
-#include <mutex>
-#include <stdexcept>
+#include <atomic>
 
 namespace fs = std::filesystem;
 
 namespace Chimora::FileUtils {
 namespace {
+std::atomic<SettingsStore*> Installed{nullptr};
 
-std::mutex SettingsMutex;
-
-BaseSettings Defaults()
+// Without an installed store the file is still read and written the same way, under the same lock; only
+// nobody hears of the change.
+template <class Action>
+auto WithStore(Action&& action)
 {
-    BaseSettings settings;
-    return SetDefaultTransparency(settings);
+    if (auto* store = Installed.load(std::memory_order_acquire))
+        return action(*store);
+    SettingsStore unannounced;
+    return action(unannounced);
 }
-
-// The path for messages, known even when the folder cannot be created.
-std::string SettingsPath()
-{
-    return (fs::path(GetAppConfigFolder()) / "settings.json").string();
-}
-
-// Far above any real settings file; anything larger is damage, not settings.
-constexpr size_t MaxSettingsFileSize = 1 << 20;
-
-BaseSettings ReadUnlocked()
-{
-    const std::string path = SettingsPath();
-    try {
-        GetSettingsFile();
-        const auto text = ReadRegularFile(path, MaxSettingsFileSize);
-        if (!text)
-            return Defaults();
-        auto settings = BaseSettings::FromJson(*text);
-        if (!settings) {
-            UseTwentyFourHourClock = false;
-            return Defaults();
-        }
-        UseTwentyFourHourClock = settings->TwentyFourHourClock;
-        return *settings;
-    } catch (const std::exception& e) {
-        Log::Error("Unable to read appsettings: {Path}. Message: {Message}", path, e.what());
-        return Defaults();
-    }
-}
-
-// A hand-edited file with one typo, or one that cannot be opened, must not vanish under the next write: keep a
-// copy first, and when no copy can be made leave the file in place (the write is refused).
-void KeepDamagedFile(const fs::path& path)
-{
-    try {
-        if (const auto text = ReadRegularFile(path, MaxSettingsFileSize))
-            BaseSettings::FromJson(*text);
-        return;
-    } catch (const std::exception&) {
-    }
-    std::optional<fs::path> copy;
-    try {
-        copy = SetAside(path);
-    } catch (const std::exception& e) {
-        throw std::runtime_error("The settings file cannot be read and no copy of it can be kept, so it is left as "
-                                 "it is: " +
-                                 std::string(e.what()));
-    }
-    if (copy)
-        Log::Error("Unreadable settings file kept as {Copy}", *copy);
-}
-
-void WriteUnlocked(const BaseSettings& settings)
-{
-    const std::string path = SettingsPath();
-    try {
-        GetSettingsFile();
-        const std::string text = settings.ToJson();
-        UseTwentyFourHourClock = settings.TwentyFourHourClock;
-        KeepDamagedFile(path);
-        WriteAllTextAtomic(path, text);
-    } catch (const std::exception& e) {
-        Log::Error("Unable to write settings json file: {Path}. Message: {Message}", path, e.what());
-    }
-}
-
 } // namespace
+
+void UseSettingsStore(SettingsStore* store)
+{
+    Installed.store(store, std::memory_order_release);
+}
 
 std::string GetSettingsFile()
 {
@@ -97,23 +37,17 @@ std::string GetSettingsFile()
 
 BaseSettings ReadSettings()
 {
-    std::lock_guard lock(SettingsMutex);
-    return ReadUnlocked();
+    return WithStore([](SettingsStore& store) { return store.Read(); });
 }
 
 void WriteSettings(const BaseSettings& settings)
 {
-    std::lock_guard lock(SettingsMutex);
-    WriteUnlocked(settings);
+    WithStore([&](SettingsStore& store) { store.Write(settings); });
 }
 
 BaseSettings UpdateSettings(const std::function<void(BaseSettings&)>& change)
 {
-    std::lock_guard lock(SettingsMutex);
-    BaseSettings settings = ReadUnlocked();
-    change(settings);
-    WriteUnlocked(settings);
-    return settings;
+    return WithStore([&](SettingsStore& store) { return store.Update(change); });
 }
 
 BaseSettings& SetDefaultTransparency(BaseSettings& settings)

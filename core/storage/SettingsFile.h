@@ -5,7 +5,15 @@
 #include <functional>
 #include <string>
 
+namespace Chimora {
+class SettingsStore;
+}
+
 namespace Chimora::FileUtils {
+
+// The settings operations below go to this store (the program installs its own at start, and none at the
+// end); with none installed they work on the file all the same, without announcing changes.
+void UseSettingsStore(SettingsStore* store);
 
 std::string GetSettingsFile();
 BaseSettings ReadSettings();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -88,10 +89,21 @@ TimerService::~TimerService()
     Clock::UnsubscribeChanged(_clockSubscription);
 }
 
+namespace {
+std::atomic<TimerService*> InstalledService{nullptr};
+} // namespace
+
 TimerService& TimerService::Default()
 {
+    if (auto* installed = InstalledService.load(std::memory_order_acquire))
+        return *installed;
     static TimerService service;
     return service;
+}
+
+void TimerService::Install(TimerService* service)
+{
+    InstalledService.store(service, std::memory_order_release);
 }
 
 TimerService::Handle TimerService::Schedule(LocalDateTime deadline, std::function<void()> work)

@@ -47,8 +47,11 @@ public:
     TimerService(const TimerService&) = delete;
     TimerService& operator=(const TimerService&) = delete;
 
-    // The service the alerts use.
+    // The service the alerts use: the one the program installed, or, with none installed (tools, benches),
+    // one of its own made on first use.
     static TimerService& Default();
+    // Installs the program's service for Default(); nullptr goes back to the built-in one.
+    static void Install(TimerService* service);
 
     // Runs work on a worker once the wall clock reaches deadline (at once when it has already).
     Handle Schedule(LocalDateTime deadline, std::function<void()> work);

@@ -1,5 +1,6 @@
 #include "FileSystemCalls.h"
 #include "FileUtils.h"
+#include "SettingsStore.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST_P(SettingsAccepted, ReadsWithoutError)
     Store(GetParam().text);
     const auto settings = FileUtils::ReadSettings();
     EXPECT_EQ(settings.TwentyFourHourClock, GetParam().twentyFourHour);
-    EXPECT_EQ(UseTwentyFourHourClock, GetParam().twentyFourHour);
+    EXPECT_EQ(UseTwentyFourHourClock, !GetParam().twentyFourHour); // reading never sets the flag
     EXPECT_EQ(settings.EnableTransparency, GetParam().transparency);
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -219,14 +220,21 @@ TEST_F(SettingsFileTest, SpecialOrHugeFilesAreUnreadableAndOnlyRealContentIsKept
     }
 }
 
-TEST_F(SettingsFileTest, FailedWriteIsLoggedAndStillSetsTheClockFlag)
+// The record the program holds changed even when the disk refused it, so the write is announced all the same
+// (the 24-hour flag follows the announcement).
+TEST_F(SettingsFileTest, FailedWriteIsLoggedAndStillAnnounced)
 {
+    SettingsStore store;
+    FileUtils::UseSettingsStore(&store);
+    std::vector<BaseSettings> announced;
+    store.Subscribe([&](const BaseSettings& written) { announced.push_back(written); });
     fs::create_directories(File() / "blocker");
-    UseTwentyFourHourClock = false;
     BaseSettings settings;
     settings.TwentyFourHourClock = true;
     FileUtils::WriteSettings(settings);
-    EXPECT_TRUE(UseTwentyFourHourClock);
+    FileUtils::UseSettingsStore(nullptr);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_TRUE(announced[0].TwentyFourHourClock);
     EXPECT_EQ(log.CountContaining("ERR Unable to write settings json file: " + File().string() + ". Message: "), 1u);
 
     settings.Width = std::numeric_limits<double>::infinity(); // not expressible in JSON
@@ -260,6 +268,50 @@ TEST_F(SettingsFileTest, ConcurrentUpdateCyclesLoseNothing)
         worker.join();
     EXPECT_EQ(FileUtils::ReadSettings().BackgroundHash, Threads * Cycles);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// Subscribers hear of every write once, in the order the file saw them, whichever thread wrote; reads are
+// never announced.
+TEST_F(SettingsFileTest, StoreAnnouncesEachWriteInFileOrder)
+{
+    constexpr int Threads = 4, Cycles = 25;
+    SettingsStore store;
+    std::vector<int64_t> announced; // written under the store's lock
+    const int id = store.Subscribe([&](const BaseSettings& written) { announced.push_back(written.BackgroundHash); });
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t)
+        workers.emplace_back([&store] {
+            for (int i = 0; i < Cycles; ++i) {
+                store.Update([](BaseSettings& s) { ++s.BackgroundHash; });
+                store.Read();
+            }
+        });
+    for (auto& worker : workers)
+        worker.join();
+    ASSERT_EQ(announced.size(), size_t{Threads * Cycles});
+    for (size_t i = 0; i < announced.size(); ++i)
+        ASSERT_EQ(announced[i], static_cast<int64_t>(i + 1)) << i;
+
+    store.Unsubscribe(id);
+    store.Write(BaseSettings());
+    EXPECT_EQ(announced.size(), size_t{Threads * Cycles});
+}
+
+// A subscriber may look at the settings, and leave, while it is being told of a write.
+TEST_F(SettingsFileTest, StoreSubscriberMayReadAndLeaveDuringItsAnnouncement)
+{
+    SettingsStore store;
+    std::vector<std::optional<double>> seen;
+    int id = 0;
+    id = store.Subscribe([&](const BaseSettings&) {
+        seen.push_back(store.Read().Width);
+        store.Unsubscribe(id);
+    });
+    BaseSettings settings;
+    settings.Width = 700;
+    store.Write(settings);
+    store.Write(settings);
+    EXPECT_EQ(seen, std::vector<std::optional<double>>{700.0});
 }
 
 } // namespace

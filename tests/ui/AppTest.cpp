@@ -1,9 +1,16 @@
-// The application object with its real window offscreen: the size it opens at and writes, bringing the
-// window back from any thread, and minimizing where no tray can bring it back.
+// The application object with its real window offscreen, built as the program builds it but with a fake
+// clock, its own timer service, a player that only records and a settings store in a temporary home: the
+// size it opens at and writes, the settings it follows, bringing the window back from any thread, and
+// minimizing where no tray can bring it back.
 #include "App.h"
+#include "FakeClock.h"
 #include "FileUtils.h"
 #include "MainWindow.h"
+#include "SettingsStore.h"
+#include "SoundOutput.h"
 #include "TestSupport.h"
+#include "Theme.h"
+#include "TimerService.h"
 #include "WindowSize.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +25,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <mutex>
 #include <ostream>
 #include <thread>
 
@@ -55,13 +63,24 @@ protected:
     {
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The theme and the flag are the process's; the next test starts from the program's start values.
+        Theme::Instance().SetRequestedVariant(ThemeVariant::Default);
+        UseTwentyFourHourClock = false;
     }
 
+    void Make()
+    {
+        app = std::make_unique<App>(App::Services{store, timers, [this](const std::string& path, int32_t volume) {
+                                                      std::lock_guard lock(playedMutex);
+                                                      played.emplace_back(path, volume);
+                                                      return true;
+                                                  }});
+    }
     void Start(const std::string& settings = {})
     {
         if (!settings.empty())
-            Support::WriteFile(fs::path(FileUtils::GetSettingsFile()), settings);
-        app = std::make_unique<App>();
+            Support::WriteFile(fs::path(store.Path()), settings);
+        Make();
         app->Initialize();
         app->OnFrameworkInitializationCompleted();
         ASSERT_NE(Window(), nullptr);
@@ -70,7 +89,7 @@ protected:
     BaseSettings Stored() const
     {
         QThreadPool::globalInstance()->waitForDone();
-        return FileUtils::ReadSettings();
+        return store.Read();
     }
     // 900 by 600, or less where the (offscreen) screen is smaller.
     QSize DefaultOnThisScreen() const
@@ -84,6 +103,11 @@ protected:
 
     Support::TempHome home;
     Support::CapturedLog log;
+    Support::FakeClock clock{Support::At(2025, 6, 3, 12)};
+    SettingsStore store;
+    TimerService timers{1};
+    std::mutex playedMutex;
+    std::vector<std::pair<std::string, int32_t>> played;
     std::unique_ptr<App> app;
 };
 
@@ -91,15 +115,101 @@ TEST_F(AppTest, FirstLayoutWritesTheWindowSizeMinimizedOrNot)
 {
     for (const char* settings : {"", R"({"StartMinimized":true})"}) {
         SCOPED_TRACE(settings);
-        fs::remove(FileUtils::GetSettingsFile());
+        fs::remove(store.Path());
         Start(settings);
         const BaseSettings stored = Stored();
-        EXPECT_TRUE(fs::exists(FileUtils::GetSettingsFile()));
+        EXPECT_TRUE(fs::exists(store.Path()));
         EXPECT_EQ(stored.Width, DefaultOnThisScreen().width());
         EXPECT_EQ(stored.Height, DefaultOnThisScreen().height());
         EXPECT_EQ(stored.StartMinimized, *settings != '\0');
         app.reset();
     }
+}
+
+// Start-up reads the settings, applies them, and writes only the size of the first layout.
+TEST_F(AppTest, StartFollowsTheSettingsAndWritesOnlyTheFirstLayoutsSize)
+{
+    const std::string file = R"({"TwentyFourHourClock":true,"SystemTheme":"Dark","EnableTransparency":false,)"
+                             R"("AccentColor":"#102030","BackgroundHash":77})";
+    std::mutex mutex;
+    std::vector<BaseSettings> written;
+    store.Subscribe([&](const BaseSettings& settings) {
+        std::lock_guard lock(mutex);
+        written.push_back(settings);
+    });
+    Support::WriteFile(fs::path(store.Path()), file);
+    const BaseSettings before = store.Read();
+
+    Start();
+    EXPECT_TRUE(UseTwentyFourHourClock);
+    EXPECT_EQ(Theme::Instance().RequestedVariant(), ThemeVariant::Dark);
+    BaseSettings expected = before;
+    expected.Width = DefaultOnThisScreen().width();
+    expected.Height = DefaultOnThisScreen().height();
+    EXPECT_EQ(Stored(), expected);
+    // Sizes that come quickly one after another may be written once or more, but nothing else is.
+    std::lock_guard lock(mutex);
+    EXPECT_FALSE(written.empty());
+    for (const auto& settings : written)
+        EXPECT_EQ(settings, expected);
+}
+
+// A change written through the store, on the UI thread or another, reaches the time texts at once and the
+// theme on the UI thread.
+TEST_F(AppTest, SettingsWrittenAnywhereReachTheThemeAndTheClockFlag)
+{
+    Start();
+    struct Case {
+        const char* name;
+        bool uiThread;
+        const char* theme;
+        ThemeVariant variant;
+        bool twentyFourHour;
+    };
+    const Case cases[] = {
+        {"ui_thread_dark_24h", true, "Dark", ThemeVariant::Dark, true},
+        {"worker_light_12h", false, "Light", ThemeVariant::Light, false},
+        {"worker_system_24h", false, "System", ThemeVariant::Default, true},
+        {"ui_thread_light_12h", true, "Light", ThemeVariant::Light, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto change = [&] {
+            app->Settings().Update([&](BaseSettings& settings) {
+                settings.SystemTheme = c.theme;
+                settings.TwentyFourHourClock = c.twentyFourHour;
+            });
+        };
+        if (c.uiThread)
+            change();
+        else
+            std::thread(change).join();
+        EXPECT_EQ(UseTwentyFourHourClock, c.twentyFourHour);
+        EXPECT_TRUE(RunUntil([&] { return Theme::Instance().RequestedVariant() == c.variant; }));
+    }
+}
+
+// While the application object lives, the free functions reach the services it was given, and afterwards
+// nothing of it.
+TEST_F(AppTest, FreeFunctionsReachTheGivenServicesWhileTheAppLives)
+{
+    Start();
+    EXPECT_EQ(&TimerService::Default(), &timers);
+    EXPECT_TRUE(SoundOutput::Play("/sounds/bell.wav", 40));
+    QThreadPool::globalInstance()->waitForDone(); // the first layout's size is written
+    int announced = 0;
+    const int id = store.Subscribe([&](const BaseSettings&) { ++announced; });
+    FileUtils::UpdateSettings([](BaseSettings& settings) { settings.PreventSleep = false; });
+    EXPECT_EQ(announced, 1);
+
+    app.reset();
+    EXPECT_NE(&TimerService::Default(), &timers);
+    EXPECT_FALSE(SoundOutput::Play("/sounds/bell.wav", 40));
+    FileUtils::UpdateSettings([](BaseSettings& settings) { settings.PreventSleep = false; });
+    EXPECT_EQ(announced, 1);
+    store.Unsubscribe(id);
+    std::lock_guard lock(playedMutex);
+    EXPECT_EQ(played, (std::vector<std::pair<std::string, int32_t>>{{"/sounds/bell.wav", 40}}));
 }
 
 TEST_F(AppTest, UnusableStoredSizeOpensAtTheDefaultAndIsNeverStoredSmall)
@@ -128,7 +238,7 @@ TEST_F(AppTest, ShowFromAnotherThreadIsDroppedWhenTheAppGoesFirst)
 
 TEST_F(AppTest, ShowFromAnotherThreadWhileTheWindowIsBeingMade)
 {
-    app = std::make_unique<App>();
+    Make();
     app->Initialize();
     std::thread watcher([this] { app->ShowWindow_OnClick(); });
     app->OnFrameworkInitializationCompleted();

@@ -1,0 +1,20 @@
+#include "SettingsChanges.h"
+
+#include "SettingsStore.h"
+
+namespace Chimora {
+
+SettingsChanges::SettingsChanges(SettingsStore& store, QObject* parent) : QObject(parent), _store(store)
+{
+    _subscription = _store.Subscribe([this](const BaseSettings& settings) {
+        QMetaObject::invokeMethod(this, [this, settings] { emit Changed(settings); }, Qt::QueuedConnection);
+    });
+}
+
+SettingsChanges::~SettingsChanges()
+{
+    // Waits for an announcement in progress; what it already queued goes with this object.
+    _store.Unsubscribe(_subscription);
+}
+
+} // namespace Chimora
