@@ -1,0 +1,152 @@
+#include "HomePageViewModel.h"
+
+#include "DateTimeUtils.h"
+#include "DesktopUtils.h"
+#include "Log.h"
+
+#include <QMetaObject>
+
+namespace Chimora {
+
+HomePageViewModel::HomePageViewModel(TimerService& timers, QObject* parent)
+    : ViewModelBase(parent), _scheduler(timers)
+{
+    _scheduler.SetListener(this);
+}
+
+HomePageViewModel::~HomePageViewModel()
+{
+    _toggles.Stop();
+    _scheduler.Stop();
+    _scheduler.SetListener(nullptr);
+}
+
+void HomePageViewModel::Start()
+{
+    try {
+        _scheduler.Load();
+    } catch (const std::exception& e) {
+        Log::Error(e, "Error loading alerts");
+        DesktopUtils::MessageBox("Oops", "There was a problem loading the database.");
+    }
+    // The tick runs also for a list that starts empty, so an alert made later is kept current too.
+    _scheduler.SetupAlertTasks();
+    _scheduler.InitLiveUpdatingTimer();
+}
+
+void HomePageViewModel::Post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+// The scheduler tells of changes on the thread that made them; the rows follow on the UI thread, in order.
+void HomePageViewModel::OnInserted(int row, const std::shared_ptr<AlertItem>& alert)
+{
+    Post([this, row, alert] { _alerts.Insert(row, alert); });
+}
+
+void HomePageViewModel::OnRemoved(int row)
+{
+    Post([this, row] { _alerts.Remove(row); });
+}
+
+void HomePageViewModel::OnReplaced(int row, const std::shared_ptr<AlertItem>& alert)
+{
+    Post([this, row, alert] { _alerts.Replace(row, alert); });
+}
+
+void HomePageViewModel::OnCountChanged(size_t)
+{
+    Post([this] { UpdateMainWindowAlertCount(); });
+}
+
+void HomePageViewModel::OnSaveFailed(const std::exception& e)
+{
+    Log::Error(e, "Error writing alerts");
+    DesktopUtils::MessageBox("Oops", "There was a problem updating the database.");
+}
+
+void HomePageViewModel::UpdateMainWindowAlertCount()
+{
+    // Runs on the UI thread after the row changes posted before it, so the rows are the list as it was then.
+    SetHasAlerts(_alerts.rowCount() > 0);
+    try {
+        if (_hooks.updateBadge)
+            _hooks.updateBadge(_alerts.Alerts());
+        if (_hooks.updateTray)
+            _hooks.updateTray(_alerts.Alerts());
+    } catch (const std::exception& e) {
+        Log::Error(e, "Error updating alert count and tray icon menu");
+    }
+}
+
+void HomePageViewModel::SetHasAlerts(bool value)
+{
+    SetProperty(_hasAlerts, value, "HasAlerts", &HomePageViewModel::HasAlertsChanged);
+}
+
+void HomePageViewModel::AlertNotFound()
+{
+    DesktopUtils::MessageBox("Oops", "The alert cannot be found. You may want to restart the app.");
+}
+
+void HomePageViewModel::AddNewAlert()
+{
+    // The alert editor opens here once it exists.
+}
+
+void HomePageViewModel::EditAlert(const QString& id)
+{
+    if (!_scheduler.Find(id.toStdString()))
+        AlertNotFound();
+    // The alert editor opens here once it exists.
+}
+
+void HomePageViewModel::ToggleEnabled(const QString& id)
+{
+    const auto alert = _scheduler.Find(id.toStdString());
+    if (!alert) {
+        AlertNotFound();
+        return;
+    }
+    _toggles.Post([this, alert] { DoToggle(alert); });
+}
+
+void HomePageViewModel::DoToggle(const std::shared_ptr<AlertItem>& alert)
+{
+    try {
+        alert->SetIsEnabled(!alert->IsEnabled());
+        if (alert->IsAlertTaskArmed())
+            alert->CancelAlertTask();
+        if (alert->IsReminderTaskArmed())
+            alert->CancelReminderTask();
+        DateTimeUtils::GenerateAlertTimes(*alert);
+        DateTimeUtils::GenerateReminderTimes(*alert);
+        _scheduler.Arm(*alert);
+        _scheduler.Redraw(*alert);
+        _scheduler.WriteAlertChanges();
+    } catch (const std::exception& e) {
+        Log::Error(e, "Error switching alert {Title} on or off", alert->Title());
+    }
+}
+
+void HomePageViewModel::WaitForToggles()
+{
+    _toggles.Drain();
+}
+
+void HomePageViewModel::DeleteAlert(const QString& id)
+{
+    auto remove = [this, id = id.toStdString()] {
+        const auto alert = _scheduler.Find(id);
+        if (!alert)
+            return;
+        alert->Dispose();
+        _scheduler.Remove(*alert);
+        _scheduler.WriteAlertChanges();
+    };
+    if (_hooks.confirmDelete)
+        _hooks.confirmDelete(std::move(remove));
+}
+
+} // namespace Chimora

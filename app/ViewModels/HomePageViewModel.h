@@ -1,0 +1,78 @@
+#pragma once
+
+#include "AlertListListener.h"
+#include "AlertListModel.h"
+#include "AlertScheduler.h"
+#include "SerialQueue.h"
+#include "ViewModelBase.h"
+
+#include <functional>
+#include <memory>
+
+namespace Chimora {
+
+// The alert list page's model: a Qt adapter over the alert scheduler, which owns the records, arms them, ticks
+// every minute and saves. Changes reach the card rows on the UI thread, in the order they were made.
+class HomePageViewModel : public ViewModelBase, private AlertListListener {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the program")
+    Q_PROPERTY(Chimora::AlertListModel* Alerts READ Alerts CONSTANT)
+    Q_PROPERTY(bool HasAlerts READ HasAlerts NOTIFY HasAlertsChanged)
+public:
+    using AlertList = AlertScheduler::AlertList;
+
+    // What the list hands on; each runs on the UI thread.
+    struct Hooks {
+        // The badge and then the tray menu follow the list after every change.
+        std::function<void(const AlertList&)> updateBadge;
+        std::function<void(const AlertList&)> updateTray;
+        // Asks "Delete Alert?"; runs onDelete when the user confirms.
+        std::function<void(std::function<void()> onDelete)> confirmDelete;
+    };
+
+    explicit HomePageViewModel(TimerService& timers, QObject* parent = nullptr);
+    ~HomePageViewModel() override;
+
+    void SetHooks(Hooks hooks) { _hooks = std::move(hooks); }
+    // Loads alerts.json, arms every alert and starts the minute tick.
+    void Start();
+
+    AlertListModel* Alerts() { return &_alerts; }
+    bool HasAlerts() const { return _hasAlerts; }
+    AlertScheduler& Scheduler() { return _scheduler; }
+
+    Q_INVOKABLE void AddNewAlert();
+    Q_INVOKABLE void EditAlert(const QString& id);
+    Q_INVOKABLE void ToggleEnabled(const QString& id);
+    Q_INVOKABLE void DeleteAlert(const QString& id);
+
+    // Returns once every switch on or off asked for so far has been done.
+    void WaitForToggles();
+
+signals:
+    void HasAlertsChanged();
+
+private:
+    void OnInserted(int row, const std::shared_ptr<AlertItem>& alert) override;
+    void OnRemoved(int row) override;
+    void OnReplaced(int row, const std::shared_ptr<AlertItem>& alert) override;
+    void OnCountChanged(size_t count) override;
+    void OnSaveFailed(const std::exception& e) override;
+
+    // Runs work on the UI thread after what was posted before; dropped once this model is gone.
+    void Post(std::function<void()> work);
+    void UpdateMainWindowAlertCount();
+    void SetHasAlerts(bool value);
+    void DoToggle(const std::shared_ptr<AlertItem>& alert);
+    static void AlertNotFound();
+
+    AlertScheduler _scheduler;
+    AlertListModel _alerts;
+    bool _hasAlerts = false;
+    Hooks _hooks;
+    // Switching on or off runs off the UI thread, one at a time.
+    SerialQueue _toggles;
+};
+
+} // namespace Chimora

@@ -1,0 +1,198 @@
+#include "AlertJson.h"
+#include "AppUtils.h"
+#include "FakeClock.h"
+#include "HomePageViewModel.h"
+#include "TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Chimora;
+using namespace std::chrono;
+using Support::At;
+
+namespace {
+
+template <class Condition> bool EventuallyOnUi(Condition condition)
+{
+    for (int i = 0; i < 500; ++i) {
+        QCoreApplication::processEvents();
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return condition();
+}
+
+std::shared_ptr<AlertItem> MakeAlert(const std::string& title, bool enabled)
+{
+    auto alert = std::make_shared<AlertItem>();
+    alert->SetId(AlertItem::NewId());
+    alert->SetTitle(title);
+    alert->SetStartTime(hours(8));
+    alert->SetEndTime(hours(17));
+    alert->SetAlertInterval(900);
+    alert->SetIsEnabled(enabled);
+    for (int day = 1; day <= 5; ++day)
+        alert->GetDay(day).SetIsEnabled(true);
+    return alert;
+}
+
+class HomePageViewModelTest : public testing::Test {
+protected:
+    void Start(const AlertJson::AlertList& stored)
+    {
+        AppUtils::WriteDb(stored);
+        model = std::make_unique<HomePageViewModel>(timers);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model->Alerts(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model->SetHooks({[this](const auto& alerts) { badges.push_back(alerts.size()); },
+                         [this](const auto& alerts) { trays.push_back(alerts.size()); },
+                         [this](std::function<void()> onDelete) {
+                             if (confirm)
+                                 onDelete();
+                         }});
+        model->Start();
+        ASSERT_TRUE(EventuallyOnUi([&] { return model->Alerts()->rowCount() == static_cast<int>(stored.size()); }));
+        QCoreApplication::processEvents();
+    }
+
+    QString IdAt(int row) const { return model->Alerts()->data(model->Alerts()->index(row), AlertListModel::IdRole).toString(); }
+    QVariant At(int row, int role) const { return model->Alerts()->data(model->Alerts()->index(row), role); }
+    std::string Stored() const { return Support::ReadFile(AppUtils::GetDatabaseFile()); }
+
+    void TearDown() override
+    {
+        tester.reset();
+        model.reset();
+        timers.Stop();
+    }
+
+    Support::TempHome home;
+    Support::FakeClock clock{Support::At(2025, 6, 3, 12, 7, 30)}; // a Tuesday
+    TimerService timers;
+    std::unique_ptr<HomePageViewModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    std::vector<size_t> badges;
+    std::vector<size_t> trays;
+    bool confirm = true;
+};
+
+TEST_F(HomePageViewModelTest, LoadsArmsAndHandsTheListOn)
+{
+    Start({MakeAlert("Water", true), MakeAlert("Stretch", false)});
+    EXPECT_TRUE(model->HasAlerts());
+    EXPECT_EQ(At(0, AlertListModel::TitleRole).toString(), "Water");
+    EXPECT_EQ(At(1, AlertListModel::AlertOpacityRole).toDouble(), 0.5);
+    EXPECT_EQ(At(0, AlertListModel::SundayOpacityRole).toDouble(), 0.15);
+    EXPECT_EQ(At(0, AlertListModel::SundayOpacityRole + 1).toDouble(), 1.0);
+    EXPECT_TRUE(model->Scheduler().Snapshot()[0]->IsAlertTaskArmed());
+    EXPECT_FALSE(model->Scheduler().Snapshot()[1]->IsAlertTaskArmed());
+    // The badge is handed on before the tray every time, both with the whole list.
+    ASSERT_FALSE(badges.empty());
+    EXPECT_EQ(badges, trays);
+    EXPECT_EQ(badges.back(), 2u);
+}
+
+TEST_F(HomePageViewModelTest, AnEmptyDatabaseShowsTheEmptyStateAndStillTicks)
+{
+    Start({});
+    EXPECT_FALSE(model->HasAlerts());
+    EXPECT_EQ(badges.back(), 0u);
+    EXPECT_TRUE(model->Scheduler().NextTick().has_value());
+}
+
+TEST_F(HomePageViewModelTest, SwitchingOffAndOnRedrawsDisarmsRearmsAndSaves)
+{
+    Start({MakeAlert("Water", true)});
+    QSignalSpy changed(model->Alerts(), &QAbstractItemModel::dataChanged);
+    const QString id = IdAt(0);
+
+    model->ToggleEnabled(id);
+    model->WaitForToggles();
+    ASSERT_TRUE(EventuallyOnUi([&] { return !At(0, AlertListModel::IsEnabledRole).toBool(); }));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_TRUE(changed.first().at(2).value<QList<int>>().isEmpty()); // every role
+    EXPECT_EQ(At(0, AlertListModel::AlertOpacityRole).toDouble(), 0.5);
+    EXPECT_FALSE(model->Scheduler().Snapshot()[0]->IsAlertTaskArmed());
+    model->Scheduler().Flush();
+    EXPECT_NE(Stored().find(R"("IsEnabled":false)"), std::string::npos);
+
+    model->ToggleEnabled(id);
+    model->WaitForToggles();
+    ASSERT_TRUE(EventuallyOnUi([&] { return At(0, AlertListModel::IsEnabledRole).toBool(); }));
+    EXPECT_TRUE(model->Scheduler().Snapshot()[0]->IsAlertTaskArmed());
+    EXPECT_EQ(IdAt(0), id);
+}
+
+TEST_F(HomePageViewModelTest, DeleteRemovesOnlyWhenConfirmed)
+{
+    Start({MakeAlert("Water", true), MakeAlert("Stretch", true)});
+    const auto water = model->Scheduler().Snapshot()[0];
+
+    confirm = false;
+    model->DeleteAlert(IdAt(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->Alerts()->rowCount(), 2);
+    EXPECT_TRUE(water->IsAlertTaskArmed());
+
+    confirm = true;
+    model->DeleteAlert(IdAt(0));
+    ASSERT_TRUE(EventuallyOnUi([&] { return model->Alerts()->rowCount() == 1; }));
+    EXPECT_FALSE(water->IsAlertTaskArmed());
+    EXPECT_EQ(At(0, AlertListModel::TitleRole).toString(), "Stretch");
+    model->Scheduler().Flush();
+    EXPECT_EQ(Stored().find("Water"), std::string::npos);
+
+    model->DeleteAlert(IdAt(0));
+    ASSERT_TRUE(EventuallyOnUi([&] { return !model->HasAlerts(); }));
+    EXPECT_EQ(badges.back(), 0u);
+}
+
+TEST_F(HomePageViewModelTest, ChangesFromOtherThreadsReachTheRowsInOrder)
+{
+    Start({});
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < 20; ++i) {
+                auto alert = MakeAlert("T" + std::to_string(t) + "-" + std::to_string(i), true);
+                model->Scheduler().Insert(0, alert);
+                if (i % 3 == 0)
+                    model->Scheduler().Remove(*alert);
+                else
+                    model->Scheduler().Redraw(*alert);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    // The tester checks every step; at the end the rows are the list.
+    ASSERT_TRUE(EventuallyOnUi([&] { return model->Alerts()->rowCount() == static_cast<int>(model->Scheduler().Count()); }));
+    const auto snapshot = model->Scheduler().Snapshot();
+    for (size_t row = 0; row < snapshot.size(); ++row)
+        EXPECT_EQ(model->Alerts()->Alerts()[row], snapshot[row]);
+}
+
+TEST_F(HomePageViewModelTest, ASoundedAlertsCardShowsItsNextTime)
+{
+    Start({MakeAlert("Water", true)});
+    const std::string before = At(0, AlertListModel::NextAlertRole).toString().toStdString();
+    clock.Set(Support::At(2025, 6, 3, 12, 15, 0));
+    ASSERT_TRUE(EventuallyOnUi([&] { return At(0, AlertListModel::NextAlertRole).toString().toStdString() != before; }));
+    EXPECT_NE(At(0, AlertListModel::NextAlertRole).toString().indexOf("12:30"), -1);
+}
+
+TEST_F(HomePageViewModelTest, UnknownAlertsChangeNothing)
+{
+    Start({MakeAlert("Water", true)});
+    model->DeleteAlert("no such id");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->Alerts()->rowCount(), 1);
+}
+
+} // namespace
