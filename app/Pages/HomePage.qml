@@ -13,6 +13,8 @@ Item {
     Item {
         id: header
         objectName: "Header"
+        // Over the list, whose top slips under it.
+        z: 1
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
