@@ -20,16 +20,21 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.ButtonMenu
 
-    function openFlyout() {
-        if (!flyout || flyout.opened)
+    function openFlyout(byKeyboard) {
+        if (!flyout || flyout.visible)
             return
         flyout.parent = control
+        flyout.openedByKeyboard = byKeyboard
         flyout.open()
     }
 
-    onClicked: openFlyout()
-    Keys.onReturnPressed: openFlyout()
-    Keys.onEnterPressed: openFlyout()
+    onClicked: openFlyout(false)
+    Keys.onReturnPressed: openFlyout(true)
+    Keys.onEnterPressed: openFlyout(true)
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat)
+            openFlyout(true)
+    }
 
     Connections {
         target: control.flyout

@@ -6,7 +6,8 @@ import Chimora
 // Down move between the entries, Enter runs one, Escape closes the menu.
 T.Menu {
     id: control
-    // Whether the menu was last opened from the keyboard, so the focus returns to its button.
+    // Set by whoever opens the menu from the keyboard: the first entry takes the focus, and it returns to the
+    // button when the menu closes.
     property bool openedByKeyboard: false
 
     x: parent ? parent.width - width : 0
@@ -18,11 +19,10 @@ T.Menu {
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
-    onAboutToShow: {
-        openedByKeyboard = parent && parent.visualFocus === true
-        // From the keyboard the first entry takes the focus, so Up and Down move at once.
+    onAboutToShow: currentIndex = -1
+    onOpened: {
         if (openedByKeyboard)
-            Qt.callLater(() => { if (control.opened || control.visible) control.moveFocus(1) })
+            moveFocus(1)
     }
 
     // The next shown entry after the current one (step 1) or before it (step -1), wrapping round.

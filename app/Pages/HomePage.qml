@@ -29,7 +29,7 @@ Item {
             objectName: "CreateAlertButton"
             anchors.right: parent.right
             text: qsTr("Create Alert")
-            onClicked: page.viewModel.AddNewAlert()
+            onClicked: if (page.viewModel) page.viewModel.AddNewAlert()
         }
     }
 
@@ -49,7 +49,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Create Alert")
             font.pixelSize: 16
-            onClicked: page.viewModel.AddNewAlert()
+            onClicked: if (page.viewModel) page.viewModel.AddNewAlert()
         }
     }
 
