@@ -31,6 +31,13 @@ QtObject {
     readonly property color text: dark ? "#FFFFFF" : "#1B1B1B"
     readonly property color textSecondary: dark ? "#C5C5C5" : "#5F5F5F"
     readonly property color textDisabled: dark ? "#787878" : "#A0A0A0"
+    // The opposite of the text colour, for edges that must stand out from coloured fills.
+    readonly property color textInverse: dark ? Qt.rgba(0, 0, 0, 0.89) : "#FFFFFF"
+    // Status colours for text and glyphs: something is wrong, something is fine.
+    readonly property color critical: dark ? "#FF99A4" : "#C42B1C"
+    readonly property color success: dark ? "#6CCB5F" : "#0F7B0F"
+    // Menus and other flyouts over the window.
+    readonly property color flyout: dark ? "#2C2C2C" : "#F9F9F9"
 
     readonly property int controlRadius: 4
     readonly property int overlayRadius: 8

@@ -1,19 +1,101 @@
 import QtQuick
-import QtQuick.Layouts
 import Chimora
 
-// The alert list. Its cards and commands arrive with the alert list; until then it shows its heading.
+// The alert list: a card per alert under a "Create Alert" button, or a placeholder while there are none. The
+// page only shows its view model and hands the commands to it; it keeps no state of its own.
 Item {
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 36
-        spacing: 16
-        Text {
-            text: qsTr("Alerts")
-            color: FluentColors.text
-            font.pixelSize: 28
-            font.weight: Font.DemiBold
+    id: page
+    // The page's model: Alerts (a list model with one role per shown value), HasAlerts, and the commands
+    // AddNewAlert(), ToggleEnabled(id), EditAlert(id) and DeleteAlert(id).
+    property var viewModel: null
+    readonly property bool hasAlerts: viewModel ? viewModel.HasAlerts === true : false
+
+    Item {
+        id: header
+        objectName: "Header"
+        // Over the list, whose top slips under it.
+        z: 1
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.topMargin: 20
+        height: createButton.implicitHeight
+        visible: page.hasAlerts
+
+        FluentButton {
+            id: createButton
+            objectName: "CreateAlertButton"
+            anchors.right: parent.right
+            text: qsTr("Create Alert")
+            onClicked: if (page.viewModel) page.viewModel.AddNewAlert()
         }
-        Item { Layout.fillHeight: true }
+    }
+
+    Column {
+        objectName: "EmptyState"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 100
+        spacing: 20
+        visible: !page.hasAlerts
+
+        NoAlerts {
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        FluentButton {
+            objectName: "CreateFirstAlertButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Create Alert")
+            font.pixelSize: 16
+            onClicked: if (page.viewModel) page.viewModel.AddNewAlert()
+        }
+    }
+
+    // The list starts 10 above the header's foot, which the first card's top margin of 10 makes up for.
+    ScrollView {
+        objectName: "AlertScroller"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        anchors.topMargin: -10
+        visible: page.hasAlerts
+
+        ListView {
+            id: alertList
+            objectName: "AlertRepeater"
+            model: page.viewModel ? page.viewModel.Alerts : null
+            clip: true
+            topMargin: 30
+            bottomMargin: 20
+            leftMargin: 20
+            rightMargin: 20
+            spacing: 10
+            boundsBehavior: Flickable.StopAtBounds
+            reuseItems: false
+
+            delegate: AlertCard {
+                required property var model
+                width: ListView.view.width - 40
+                alertId: model.Id
+                title: model.Title
+                formattedTimePeriod: model.FormattedTimePeriod
+                formattedInterval: model.FormattedInterval
+                isEnabled: model.IsEnabled
+                isAlertRunning: model.IsAlertRunning
+                hasMissingAlertAudioFile: model.HasMissingAlertAudioFile
+                missingAudioFileMessage: model.MissingAudioFileMessage
+                nextAlert: model.NextAlert
+                nextReminder: model.NextReminder
+                alertOpacity: model.AlertOpacity
+                dayOpacities: [model.SundayOpacity, model.MondayOpacity, model.TuesdayOpacity, model.WednesdayOpacity,
+                               model.ThursdayOpacity, model.FridayOpacity, model.SaturdayOpacity]
+                onToggleEnabledRequested: id => page.viewModel.ToggleEnabled(id)
+                onEditRequested: id => page.viewModel.EditAlert(id)
+                onDeleteRequested: id => page.viewModel.DeleteAlert(id)
+            }
+        }
     }
 }
