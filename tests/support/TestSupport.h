@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalfSecondMidi.h"
 #include "Log.h"
 
 #include <filesystem>
@@ -86,8 +87,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& text);
 // a fault fails the test instead of hanging it.
 bool WaitUntil(const std::function<bool()>& done);
 
-// A Standard MIDI File that plays A4 (440 Hz) on a piano for half a second.
-std::string HalfSecondMidi();
+// HalfSecondMidi() as a file.
 void WriteMidi(const std::filesystem::path& path);
 
 } // namespace Chimora::Support
