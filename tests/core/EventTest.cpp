@@ -1,8 +1,10 @@
 #include "Event.h"
+#include "HandlerSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -44,6 +46,32 @@ TEST(Event, ASubscriberMayGoRightAfterUnsubscribeWhileAnotherThreadRaises)
     stop = true;
     raiser.join();
     EXPECT_FALSE(event.HasSubscribers());
+}
+
+// The same for the one replaceable handler: its owner may go as soon as another handler has taken its place.
+TEST(HandlerSlot, AnOwnerMayGoRightAfterItsHandlerWasReplacedWhileAnotherThreadCalls)
+{
+    HandlerSlot<std::function<void(int)>> slot;
+    std::atomic<bool> stop{false};
+    std::thread caller([&] {
+        for (int i = 0; !stop; ++i)
+            if (const auto handler = slot.Get())
+                (*handler)(i);
+    });
+    for (int round = 0; round < 2000; ++round) {
+        auto owner = std::make_unique<Subscriber>();
+        slot.Set([s = owner.get()](int value) { s->OnRaised(value); });
+        while (owner->calls == 0)
+            std::this_thread::yield();
+        slot.Set(nullptr);
+        owner.reset();
+    }
+    stop = true;
+    caller.join();
+    // A handler may replace itself while it runs.
+    slot.Set([&](int) { slot.Set(nullptr); });
+    (*slot.Get())(0);
+    EXPECT_FALSE(slot.Get());
 }
 
 TEST(Event, HandlersMayUnsubscribeDuringARaiseOnTheRaisingThread)
