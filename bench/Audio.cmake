@@ -5,4 +5,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(AUDIO_BENCH_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 add_executable(audio_bench AudioBench.cpp)
+# The half-second MIDI file the tests play too.
+target_include_directories(audio_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(audio_bench PRIVATE chimora_audio sfml-audio PkgConfig::AUDIO_BENCH_SNDFILE benchmark::benchmark)

@@ -2,6 +2,7 @@
 // after a sound ends the playback worker releases it. Runs on OpenAL Soft's null backend, which plays in
 // real time into nothing, with a short mixing period so that "the sound ended" is known to ~1.5 ms.
 #include "AudioUtils.h"
+#include "HalfSecondMidi.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <benchmark/benchmark.h>
@@ -51,18 +52,10 @@ fs::path Tone(const std::string& name, int format, double seconds)
     return path;
 }
 
-// One piano A4 for half a second (format 0, 96 ticks per quarter note at 120 bpm).
 fs::path Midi()
 {
-    static const unsigned char Bytes[] = {
-        'M',  'T',  'h',  'd',  0, 0, 0, 6,  0, 0, 0, 1, 0, 96, // header
-        'M',  'T',  'r',  'k',  0, 0, 0, 12,                    // one track of 12 bytes
-        0x00, 0x90, 69,   100,                                  // note on
-        0x60, 0x80, 69,   0,                                    // note off
-        0x00, 0xFF, 0x2F, 0x00,                                 // end of track
-    };
     const fs::path path = Folder() / "half-second.midi";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes), sizeof Bytes);
+    std::ofstream(path, std::ios::binary) << Support::HalfSecondMidi();
     return path;
 }
 

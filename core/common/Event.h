@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -10,6 +13,11 @@ namespace Chimora {
 
 // A multicast event. Subscribing replaces the handler list as a whole, so raising (on any thread) works on
 // a snapshot and never blocks a subscriber; handlers run one after the other on the raising thread.
+//
+// Once Unsubscribe has returned, the handler is never called again and no other thread is still inside it,
+// so its subscriber may go at once. Unsubscribe waits for a call of that handler running on another thread;
+// called from inside a handler on the raising thread it does not wait for its own call. So never unsubscribe
+// while holding a lock that the handler takes.
 template <class... Args>
 class Event {
 public:
@@ -19,19 +27,28 @@ public:
     {
         std::lock_guard lock(_mutex);
         auto next = _handlers ? std::make_shared<List>(*_handlers) : std::make_shared<List>();
-        next->emplace_back(++_lastId, std::move(handler));
+        next->push_back(std::make_shared<Entry>(++_lastId, std::move(handler)));
         _handlers = std::move(next);
         return _lastId;
     }
 
     void Unsubscribe(int id)
     {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
         if (!_handlers)
             return;
         auto next = std::make_shared<List>(*_handlers);
-        std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
+        const auto found = std::find_if(next->begin(), next->end(), [id](const auto& e) { return e->id == id; });
+        if (found == next->end())
+            return;
+        const std::shared_ptr<Entry> entry = *found;
+        next->erase(found);
         _handlers = std::move(next);
+        entry->removed = true;
+        const auto self = std::this_thread::get_id();
+        _callEnded.wait(lock, [&] {
+            return std::all_of(entry->callers.begin(), entry->callers.end(), [&](auto t) { return t == self; });
+        });
     }
 
     bool HasSubscribers() const
@@ -47,14 +64,47 @@ public:
             std::lock_guard lock(_mutex);
             handlers = _handlers;
         }
-        if (handlers)
-            for (const auto& entry : *handlers)
-                entry.second(args...);
+        if (!handlers)
+            return;
+        for (const auto& entry : *handlers) {
+            {
+                // A handler removed after the snapshot was taken is skipped: its subscriber may be gone.
+                std::lock_guard lock(_mutex);
+                if (entry->removed)
+                    continue;
+                entry->callers.push_back(std::this_thread::get_id());
+            }
+            Call call{*this, *entry};
+            entry->handler(args...);
+        }
     }
 
 private:
-    using List = std::vector<std::pair<int, Handler>>;
+    struct Entry {
+        Entry(int id, Handler handler) : id(id), handler(std::move(handler)) {}
+        const int id;
+        const Handler handler;
+        // Guarded by the event's mutex.
+        bool removed = false;
+        std::vector<std::thread::id> callers; // one element per call in progress
+    };
+    using List = std::vector<std::shared_ptr<Entry>>;
+
+    // Ends a call, also when the handler throws.
+    struct Call {
+        const Event& event;
+        Entry& entry;
+        ~Call()
+        {
+            std::lock_guard lock(event._mutex);
+            const auto self = std::find(entry.callers.begin(), entry.callers.end(), std::this_thread::get_id());
+            entry.callers.erase(self);
+            event._callEnded.notify_all();
+        }
+    };
+
     mutable std::mutex _mutex;
+    mutable std::condition_variable _callEnded;
     std::shared_ptr<const List> _handlers;
     int _lastId = 0;
 };

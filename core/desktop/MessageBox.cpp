@@ -3,6 +3,8 @@
 #include "HandlerSlot.h"
 #include "UiThread.h"
 
+#include <QCoreApplication>
+
 namespace Chimora::DesktopUtils {
 namespace {
 HandlerSlot<MessagePresenter> Presenter;
@@ -17,13 +19,19 @@ std::shared_future<void> MessageBox(const std::string& title, const std::string&
 {
     auto closed = std::make_shared<std::promise<void>>();
     std::shared_future<void> handle = closed->get_future().share();
-    const auto presenter = Presenter.Get();
-    if (!presenter) {
+    auto* application = QCoreApplication::instance();
+    if (!Presenter.Get() || !application) {
         closed->set_value();
         return handle;
     }
-    // Dialogs are built on the UI thread, in the order they were asked for.
-    UiThread::Post([presenter, title, message, closed] {
+    // Dialogs are built on the UI thread, in the order they were asked for. The presenter is looked up only
+    // there: the window that installed it may have gone, and taken it out, since the message was asked for.
+    UiThread::Post(application, [title, message, closed] {
+        const auto presenter = Presenter.Get();
+        if (!presenter) {
+            closed->set_value();
+            return;
+        }
         (*presenter)(title, message, [closed] { closed->set_value(); });
     });
     return handle;

@@ -5,10 +5,11 @@
 
 namespace Chimora::UiThread {
 
-void Post(std::function<void()> work)
+void Post(QObject* context, std::function<void()> work)
 {
-    if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    // Events queued for an object are deleted with it, so work for a context that goes first never runs.
+    if (context && QCoreApplication::instance())
+        QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
 }
 
 } // namespace Chimora::UiThread

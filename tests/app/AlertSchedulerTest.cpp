@@ -23,16 +23,6 @@ using Support::At;
 
 namespace {
 
-template <class Condition> bool Eventually(Condition condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return condition();
-}
-
 // "2025-06-02 08:15"
 std::string Text(LocalDateTime time)
 {
@@ -231,15 +221,15 @@ TEST_F(AlertSchedulerTest, TicksAtTheStartOfEveryMinuteAlsoWithAnEmptyList)
     EXPECT_TRUE(recorder.Events().empty());
 
     clock.Set(At(2025, 6, 3, 10, 16));
-    ASSERT_TRUE(Eventually([&] { return scheduler->NextTick() == At(2025, 6, 3, 10, 17); }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return scheduler->NextTick() == At(2025, 6, 3, 10, 17); }));
     EXPECT_EQ(recorder.CountOf("replace 0"), 1u);
     clock.Set(At(2025, 6, 3, 10, 17));
-    ASSERT_TRUE(Eventually([&] { return scheduler->NextTick() == At(2025, 6, 3, 10, 18); }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return scheduler->NextTick() == At(2025, 6, 3, 10, 18); }));
     EXPECT_EQ(recorder.CountOf("replace 0"), 2u);
 
     // Waking from a suspend: one tick, and the next is back on the minute.
     clock.Set(At(2025, 6, 3, 10, 20, 31));
-    ASSERT_TRUE(Eventually([&] { return scheduler->NextTick() == At(2025, 6, 3, 10, 21); }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return scheduler->NextTick() == At(2025, 6, 3, 10, 21); }));
     EXPECT_EQ(service.PendingCount(), 1u); // the tick's one wait
 }
 
@@ -250,7 +240,7 @@ TEST_F(AlertSchedulerTest, FailingTickIsLoggedAndTheNextOneComes)
     StartWith({{"Marker", hours(10) + minutes(16), hours(11), 900, EveryDay, 0, false}});
     scheduler->InitLiveUpdatingTimer();
     clock.Set(At(2025, 6, 3, 10, 16));
-    ASSERT_TRUE(Eventually([&] { return scheduler->NextTick() == At(2025, 6, 3, 10, 17); }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return scheduler->NextTick() == At(2025, 6, 3, 10, 17); }));
     EXPECT_EQ(log.CountContaining("ERR Error checking alert start and end times"), 1u);
 }
 
@@ -295,7 +285,7 @@ TEST_F(AlertSchedulerTest, ThreeDaysSoundEveryTimeOnceStartTimesIncluded)
     for (const auto& [time, title] : expected) {
         wanted.push_back(title + " " + Text(time));
         clock.Set(time);
-        ASSERT_TRUE(Eventually([&] {
+        ASSERT_TRUE(Support::WaitUntil([&] {
             std::lock_guard lock(mutex);
             return sounded.size() == wanted.size() && morning->IsAlertTaskArmed() && morning->IsReminderTaskArmed() &&
                    night->IsAlertTaskArmed();
@@ -312,11 +302,10 @@ TEST_F(AlertSchedulerTest, ThreeDaysSoundEveryTimeOnceStartTimesIncluded)
 
 TEST_F(AlertSchedulerTest, TimeZoneChangeRearmsEveryAlert)
 {
-    const char* previous = std::getenv("TZ");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    Support::ScopedEnvironment environment;
     StartWith({{"Stretch", hours(8), hours(17), 900, {2}, -300}});
     recorder.Clear();
-    setenv("TZ", "CHM-3", 1);
+    environment.Set("TZ", "CHM-3");
     Clock::NotifyChanged(); // what a system clock or zone change raises
     EXPECT_EQ(log.Count("INF Local time zone changed; re-arming every alert"), 1u);
     EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:15:00"), 2u);
@@ -324,12 +313,7 @@ TEST_F(AlertSchedulerTest, TimeZoneChangeRearmsEveryAlert)
     EXPECT_EQ(service.PendingCount(), 2u); // the old waits went first
     EXPECT_EQ(recorder.CountOf("replace 0"), 1u);
 
-    scheduler.reset();
-    if (saved)
-        setenv("TZ", saved->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    scheduler.reset(); // before the zone comes back
 }
 
 TEST_F(AlertSchedulerTest, RefreshOfADeletedAlertDoesNothing)
@@ -358,7 +342,7 @@ TEST_F(AlertSchedulerTest, RefreshOfADeletedAlertDoesNothing)
     }
     scheduler->RefreshAlert(second->Id()); // waits behind it
     std::thread remover([&] { scheduler->Remove(*second); });
-    ASSERT_TRUE(Eventually([&] { return scheduler->Count() == 1; }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return scheduler->Count() == 1; }));
     {
         std::lock_guard lock(mutex);
         release = true;
@@ -366,7 +350,7 @@ TEST_F(AlertSchedulerTest, RefreshOfADeletedAlertDoesNothing)
     changed.notify_all();
     remover.join();
     scheduler->RefreshAlert(first->Id()); // runs after the deleted alert's refresh
-    ASSERT_TRUE(Eventually([&] { return recorder.CountOf("replace 0") == 2; }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return recorder.CountOf("replace 0") == 2; }));
     EXPECT_EQ(recorder.Events(),
               (std::vector<std::string>{"replace 0", "count 2", "remove 1", "count 1", "replace 0", "count 1"}));
 

@@ -17,18 +17,6 @@ using Support::At;
 
 namespace {
 
-// Waits for a condition that other threads make true; gives up after a while so a fault fails, not hangs.
-template <class Condition>
-bool Eventually(Condition condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return condition();
-}
-
 class AlertTimers : public testing::Test {
 protected:
     void SetUp() override
@@ -107,7 +95,7 @@ TEST_F(AlertTimers, SoundsAtItsTimeAndArmsTheNext)
     EXPECT_EQ(alertEvents, 0);
 
     clock.Set(At(2025, 6, 3, 12, 15));
-    ASSERT_TRUE(Eventually([&] { return alertEvents == 1 && alert->IsAlertTaskArmed(); }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1 && alert->IsAlertTaskArmed(); }));
     {
         std::lock_guard lock(mutex);
         EXPECT_EQ(lastId, alert->Id());
@@ -145,7 +133,7 @@ TEST_F(AlertTimers, ReminderSoundsWithItsOwnSoundAndVolume)
     alert->SetupReminderAlertTask();
     EXPECT_EQ(log.Count("DBG Next reminder time for Stretch: 2025-06-03 12:10:00"), 1u);
     clock.Set(At(2025, 6, 3, 12, 10));
-    ASSERT_TRUE(Eventually([&] { return reminderEvents == 1 && alert->IsReminderTaskArmed(); }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return reminderEvents == 1 && alert->IsReminderTaskArmed(); }));
     EXPECT_EQ(Played(), std::vector<std::string>{sound.string() + "@30"});
     EXPECT_EQ(log.Count("DBG Next reminder time for Stretch: 2025-06-03 12:25:00"), 1u);
     EXPECT_EQ(alertEvents, 0);
@@ -168,7 +156,7 @@ TEST_F(AlertTimers, SwitchedOffWhileArmedThenOnAgain)
     alert->SetupNextAlertTask();
     EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:30:00"), 1u);
     clock.Set(At(2025, 6, 3, 12, 30));
-    ASSERT_TRUE(Eventually([&] { return alertEvents == 1; }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1; }));
 }
 
 TEST_F(AlertTimers, AlertWithoutSoundStillLogsAndTells)
@@ -177,7 +165,7 @@ TEST_F(AlertTimers, AlertWithoutSoundStillLogsAndTells)
     alert->SetAlertSound("");
     alert->SetupNextAlertTask();
     clock.Set(At(2025, 6, 3, 12, 15));
-    ASSERT_TRUE(Eventually([&] { return alertEvents == 1; }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1; }));
     EXPECT_EQ(log.Count("DBG Sounding alert: Stretch ()"), 1u);
     EXPECT_TRUE(Played().empty());
 
@@ -185,7 +173,7 @@ TEST_F(AlertTimers, AlertWithoutSoundStillLogsAndTells)
     gone->SetAlertSound((home.Path() / "deleted.wav").string());
     gone->SetupNextAlertTask();
     clock.Set(At(2025, 6, 3, 12, 30));
-    ASSERT_TRUE(Eventually([&] { return alertEvents == 3; })); // both alerts at 12:30
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 3; })); // both alerts at 12:30
     EXPECT_TRUE(Played().empty());
 }
 
@@ -198,7 +186,7 @@ TEST_F(AlertTimers, ClockMovesBackThenForward)
     std::this_thread::sleep_for(milliseconds(50));
     EXPECT_EQ(alertEvents, 0);
     clock.Set(At(2025, 6, 3, 12, 15, 30));
-    ASSERT_TRUE(Eventually([&] { return alertEvents == 1; }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1; }));
     EXPECT_EQ(Played().size(), 1u);
     EXPECT_EQ(log.Count("INF Alert Stretch sounded late, due at 2025-06-03 12:15:00"), 1u);
 }
@@ -210,7 +198,7 @@ TEST_F(AlertTimers, TimeMissedWhileAsleepSoundsOnceLateThenArmsTheNext)
     alert->SetupReminderAlertTask();
     // Woke at 12:50: 12:15, 12:30 and 12:45 (reminders 12:10 ... 12:40) were slept through.
     clock.Set(At(2025, 6, 3, 12, 50));
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(Support::WaitUntil([&] {
         return alertEvents == 1 && reminderEvents == 1 && alert->IsAlertTaskArmed() && alert->IsReminderTaskArmed();
     }));
     EXPECT_EQ(Played().size(), 2u);
@@ -298,7 +286,7 @@ TEST_F(AlertTimers, RacingArmsAndCancelsNeverDoubleOrFireCancelled)
     EXPECT_EQ(service.PendingCount(), static_cast<size_t>(Alerts)); // one wait each, whatever the interleaving
 
     clock.Set(At(2025, 6, 3, 12, 15));
-    ASSERT_TRUE(Eventually([&] { return alertEvents == Alerts && service.PendingCount() == Alerts; }));
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == Alerts && service.PendingCount() == Alerts; }));
 
     // Cancelled waits stay silent when their time comes.
     for (auto& alert : alerts)
@@ -329,7 +317,7 @@ TEST(AlertTimersRealClock, ShortIntervalsSoundNoEarlierThanTheirTimes)
     });
     DateTimeUtils::GenerateAlertTimes(*alert);
     alert->SetupNextAlertTask();
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(Support::WaitUntil([&] {
         std::lock_guard lock(mutex);
         return soundedAt.size() >= 3;
     }));

@@ -208,24 +208,10 @@ TEST(Schedule, MinuteHelpers)
 // The days the clocks change, in a zone that changes them: the list holds the times the wall clock shows.
 class ClockChangeDays : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        _saved = tz ? std::optional<std::string>(tz) : std::nullopt;
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        if (_saved)
-            ::setenv("TZ", _saved->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
+    void SetUp() override { _environment.Set("TZ", "Europe/Berlin"); }
 
 private:
-    std::optional<std::string> _saved;
+    Support::ScopedEnvironment _environment;
 };
 
 TEST_F(ClockChangeDays, ListsTheTimesTheClockShows)

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -24,18 +23,6 @@ fs::path& OutputFolder()
     static fs::path folder;
     return folder;
 }
-
-class EntrySink : public LogSink {
-public:
-    explicit EntrySink(std::function<void(LogEntry)> add) : _add(std::move(add)) {}
-    void Emit(const LogEvent& event) override
-    {
-        _add({event.level, RenderMessage(*event.messageTemplate, event.properties, true), event.exception});
-    }
-
-private:
-    std::function<void(LogEntry)> _add;
-};
 
 } // namespace
 
@@ -55,27 +42,6 @@ void WaveBackend::TearDown()
     AudioUtils::Shutdown();
     std::error_code ignored;
     fs::remove_all(OutputFolder(), ignored);
-}
-
-LogCapture::LogCapture() : _state(std::make_shared<State>()), _previous(Log::Current())
-{
-    std::vector<std::unique_ptr<LogSink>> sinks;
-    sinks.push_back(std::make_unique<EntrySink>([state = _state](LogEntry entry) {
-        std::lock_guard lock(state->mutex);
-        state->entries.push_back(std::move(entry));
-    }));
-    Log::SetLogger(std::make_shared<Logger>(LogLevel::Verbose, std::move(sinks)));
-}
-
-LogCapture::~LogCapture()
-{
-    Log::SetLogger(_previous);
-}
-
-std::vector<LogEntry> LogCapture::Entries() const
-{
-    std::lock_guard lock(_state->mutex);
-    return _state->entries;
 }
 
 fs::path OutputFile()
@@ -149,20 +115,6 @@ void WriteTone(const fs::path& path, int format, double seconds, double hz, doub
             static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
     sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(file);
-}
-
-void WriteMidi(const fs::path& path)
-{
-    // Format 0, one track, 96 ticks per quarter note at the default 120 bpm: note on A4 (69), off 96 ticks
-    // (half a second) later, end of track.
-    static const unsigned char Bytes[] = {
-        'M',  'T',  'h',  'd',  0, 0, 0, 6,  0, 0, 0, 1, 0, 96, // header
-        'M',  'T',  'r',  'k',  0, 0, 0, 12,                    // one track of 12 bytes
-        0x00, 0x90, 69,   100,                                  // note on
-        0x60, 0x80, 69,   0,                                    // note off
-        0x00, 0xFF, 0x2F, 0x00,                                 // end of track
-    };
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes), sizeof Bytes);
 }
 
 } // namespace Chimora::AudioTest

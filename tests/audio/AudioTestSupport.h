@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Log.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,35 +41,8 @@ private:
     std::vector<float> _left;
 };
 
-struct LogEntry {
-    LogLevel level;
-    std::string message;   // rendered, strings unquoted
-    std::string exception; // the attached failure; empty when none
-};
-
-// Every log event, with the failure attached to it, while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<LogEntry> Entries() const;
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::vector<LogEntry> entries;
-    };
-    std::shared_ptr<State> _state;
-    std::shared_ptr<Logger> _previous;
-};
-
 // Writes a mono sine in any format libsndfile can write (SF_FORMAT_... container | encoding).
 void WriteTone(const std::filesystem::path& path, int format, double seconds, double hz, double amplitude,
                int rate = OutputRate);
-// A Standard MIDI File that plays A4 (440 Hz) on a piano for about half a second.
-void WriteMidi(const std::filesystem::path& path);
 
 } // namespace Chimora::AudioTest

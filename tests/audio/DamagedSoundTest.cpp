@@ -52,7 +52,7 @@ constexpr size_t AllocationCeiling = size_t{64} << 20;
 class DamagedSoundTest : public testing::Test {
   protected:
     Support::TempHome home;
-    AudioTest::LogCapture log;
+    Support::CapturedLog log;
 };
 
 TEST_F(DamagedSoundTest, SeededSampleDecodesOrFailsWithoutCrashOrLargeAllocation)

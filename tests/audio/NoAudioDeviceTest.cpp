@@ -18,7 +18,7 @@ TEST(NoAudioDevice, PlayingIsFalseAndLoggedWithTheReason)
     Support::TempHome home;
     const auto tone = home.Path() / "tone.wav";
     WriteTone(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.2, 440, 0.5);
-    LogCapture log;
+    Support::CapturedLog log;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(AudioUtils::PlayAudio(tone.string(), 100));

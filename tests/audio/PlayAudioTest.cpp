@@ -50,7 +50,7 @@ protected:
     static size_t Frames(double seconds) { return static_cast<size_t>(seconds * OutputRate); }
 
     Support::TempHome home;
-    LogCapture log;
+    Support::CapturedLog log;
 };
 
 TEST_F(PlayAudioTest, FullVolumeIsTwiceTheAmplitudeOfHalfVolume)
@@ -187,7 +187,7 @@ TEST_P(FormatTest, PlaysTheToneItHolds)
     if (format.format)
         WriteTone(path, format.format, 0.4, A4, 0.5, format.rate);
     else
-        WriteMidi(path);
+        Support::WriteMidi(path);
 
     const double reference = ReferenceLevel(home.Path());
     ASSERT_TRUE(AudioUtils::PlayAudio(path.string(), 100));

@@ -26,17 +26,8 @@ class SoundLibraryTest : public testing::Test {
 protected:
     SoundLibraryTest()
     {
-        const char* saved = std::getenv("XDG_DATA_DIRS");
-        _savedDataDirs = saved ? std::optional<std::string>(saved) : std::nullopt;
         // Two system data folders of our own, so the machine's sounds stay out of the lists.
-        ::setenv("XDG_DATA_DIRS", (SystemRoot("first").string() + ":" + SystemRoot("second").string()).c_str(), 1);
-    }
-    ~SoundLibraryTest() override
-    {
-        if (_savedDataDirs)
-            ::setenv("XDG_DATA_DIRS", _savedDataDirs->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_DIRS");
+        environment.Set("XDG_DATA_DIRS", SystemRoot("first").string() + ":" + SystemRoot("second").string());
     }
 
     fs::path UserFolder() const { return home.AppFolder() / "Sounds"; }
@@ -44,9 +35,7 @@ protected:
     static void Touch(const fs::path& path) { Support::WriteFile(path, "x"); }
 
     Support::TempHome home;
-
-private:
-    std::optional<std::string> _savedDataDirs;
+    Support::ScopedEnvironment environment;
 };
 
 TEST_F(SoundLibraryTest, UserSoundsFolderIsCreatedWithItsParents)
@@ -121,8 +110,8 @@ TEST_F(SoundLibraryTest, DataFoldersWithoutSoundsAreSkippedAndEachFolderIsReadOn
 {
     Touch(SystemRoot("second") / "sounds" / "ding.wav");
     const std::string second = SystemRoot("second").string();
-    ::setenv("XDG_DATA_DIRS",
-             ("relative/share:" + SystemRoot("first").string() + ":" + second + ":" + second + "/").c_str(), 1);
+    environment.Set("XDG_DATA_DIRS",
+                    "relative/share:" + SystemRoot("first").string() + ":" + second + ":" + second + "/");
     EXPECT_THAT(Names(AppUtils::ReadSystemSounds()), ElementsAre("ding.wav"));
 }
 

@@ -1,5 +1,7 @@
 #include "SoundMutations.h"
 
+#include "TestSupport.h"
+
 #include <sndfile.h>
 
 #include <cmath>
@@ -122,12 +124,8 @@ std::vector<fs::path> WriteValidSounds(const fs::path& folder)
         files.push_back(folder / (std::string(format.name) + format.extension));
         WriteTone(files.back(), format);
     }
-    // Format 0, one track: A4 on and, 96 ticks later, off; end of track.
-    static const unsigned char Midi[] = {'M', 'T', 'h',  'd',  0,   0,   0,    6,    0,    0,   0,    1,
-                                         0,   96,  'M',  'T',  'r', 'k', 0,    0,    0,    12,  0x00, 0x90,
-                                         69,  100, 0x60, 0x80, 69,  0,   0x00, 0xFF, 0x2F, 0x00};
     files.push_back(folder / "piano.midi");
-    std::ofstream(files.back(), std::ios::binary).write(reinterpret_cast<const char*>(Midi), sizeof Midi);
+    Support::WriteMidi(files.back());
     return files;
 }
 

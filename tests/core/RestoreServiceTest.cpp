@@ -172,30 +172,6 @@ TEST_F(RestoreServiceTest, AnUndeletableLinkLoopAtTheRestorePathIsLoggedNotFatal
     EXPECT_EQ(log.Count("DBG Watching " + RestorePath().string()), 1u);
 }
 
-// Sets or unsets environment variables while it lives.
-class ScopedEnvironment {
-public:
-    void Set(const char* name, const std::optional<std::string>& value)
-    {
-        if (!_saved.count(name)) {
-            const char* old = std::getenv(name);
-            _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        for (const auto& [name, value] : _saved)
-            Set(name.c_str(), value);
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> _saved;
-};
-
 TEST(RuntimeFolder, FallsBackToAPrivateFolderOfOurOwnAndRefusesAnyOther)
 {
     struct Case {
@@ -229,7 +205,7 @@ TEST(RuntimeFolder, FallsBackToAPrivateFolderOfOurOwnAndRefusesAnyOther)
             continue; // only root can give a folder away
         Support::TempHome home;
         Support::CapturedLog log;
-        ScopedEnvironment environment;
+        Support::ScopedEnvironment environment;
         const fs::path temp = home.Path() / "tmp";
         fs::create_directories(temp);
         fs::create_directories(home.Path() / "open");

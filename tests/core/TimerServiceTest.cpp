@@ -13,23 +13,13 @@
 #include <system_error>
 #include <thread>
 
+#include <poll.h>
+
 using namespace Chimora;
 using namespace std::chrono;
 using Support::At;
 
 namespace {
-
-// Waits for a condition that other threads make true; gives up after a while so a fault fails, not hangs.
-template <class Condition>
-bool Eventually(Condition condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return condition();
-}
 
 size_t OpenDescriptors()
 {
@@ -53,7 +43,7 @@ struct FaultCase {
     void (*inject)(TimerService::SystemCalls& calls);
     // A test clock moves only when the test sets it; the real clock runs by itself.
     bool realClock;
-    const char* logged;
+    const char* logged; // nullptr: nothing is logged
 };
 
 class TimerFaults : public testing::TestWithParam<FaultCase> {};
@@ -73,14 +63,17 @@ TEST_P(TimerFaults, DeadlinesAreStillMetAndStopReturns)
         service.Schedule(Clock::Now() + milliseconds(30), [&] { ++ran; });
         if (clock)
             clock->Set(At(2025, 6, 3, 12, 0, 1));
-        EXPECT_TRUE(Eventually([&] { return ran == 1; }));
+        EXPECT_TRUE(Support::WaitUntil([&] { return ran == 1; }));
         service.Schedule(Clock::Now() + milliseconds(30), [&] { ++ran; });
         if (clock)
             clock->Set(At(2025, 6, 3, 12, 0, 2));
-        EXPECT_TRUE(Eventually([&] { return ran == 2; }));
+        EXPECT_TRUE(Support::WaitUntil([&] { return ran == 2; }));
     } // the destructor stops the service: a missing wake-up descriptor must not leave it waiting
-    // Logged once, however often the call fails.
-    EXPECT_EQ(log.CountContaining(c.logged), 1u);
+    // Logged once, however often the call fails; a call a signal cut short is simply made again.
+    if (c.logged)
+        EXPECT_EQ(log.CountContaining(c.logged), 1u);
+    else
+        EXPECT_EQ(log.CountContaining("ERR"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,6 +92,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "ERR Timer call poll failed: Cannot allocate memory"},
         FaultCase{"poll_fails_real_clock", [](auto& calls) { calls.Poll = Failing(ENOMEM, calls.Poll); }, true,
                   "ERR Timer call poll failed: Cannot allocate memory"},
+        FaultCase{"poll_interrupted_by_a_signal",
+                  [](auto& calls) {
+                      calls.Poll = [real = calls.Poll, first = std::make_shared<std::atomic<bool>>(true)](
+                                       pollfd* fds, unsigned long count, int timeoutMs) {
+                          if (first->exchange(false)) {
+                              errno = EINTR;
+                              return -1;
+                          }
+                          return real(fds, count, timeoutMs);
+                      };
+                  },
+                  false, nullptr},
+        FaultCase{"poll_reports_a_bad_descriptor",
+                  [](auto& calls) {
+                      calls.Poll = [](pollfd* fds, unsigned long, int) {
+                          fds[0].revents = POLLNVAL;
+                          return 1;
+                      };
+                  },
+                  false, "ERR Timer call poll failed: Bad file descriptor"},
         FaultCase{"poll_throws_once",
                   [](auto& calls) {
                       calls.Poll = [real = calls.Poll, first = std::make_shared<std::atomic<bool>>(true)](
@@ -137,7 +150,7 @@ TEST(TimerService, ThrowingWorkIsLoggedAndTheWorkersGoOn)
     service.Schedule(clock.Now(), [] { throw std::runtime_error("no sound"); });
     service.Schedule(clock.Now(), [] { throw 42; });
     service.Schedule(clock.Now(), [&] { ++ran; });
-    EXPECT_TRUE(Eventually([&] { return ran == 1; }));
+    EXPECT_TRUE(Support::WaitUntil([&] { return ran == 1; }));
     EXPECT_EQ(log.Count("ERR Timer work failed"), 2u);
 }
 

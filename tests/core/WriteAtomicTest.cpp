@@ -127,6 +127,7 @@ protected:
         errno = EMFILE;
         return -1;
     }
+    static ssize_t WriteNothing(int, const void*, size_t) { return 0; }
 
     Support::TempHome home;
     fs::path folder = home.Path() / "data";
@@ -147,6 +148,7 @@ TEST_F(InjectedFault, FailedSaveKeepsTheOldFileAndLeavesNothingBehind)
         {"fsync_fails", [](FileUtils::FileSystemCalls& c) { c.Fsync = &FailWithEio; }, EIO},
         {"rename_fails", [](FileUtils::FileSystemCalls& c) { c.Rename = &FailRename; }, EXDEV},
         {"no_temporary_file", [](FileUtils::FileSystemCalls& c) { c.Open = &FailOpen; }, EMFILE},
+        {"write_makes_no_progress", [](FileUtils::FileSystemCalls& c) { c.Write = &WriteNothing; }, EIO},
     };
     const auto path = folder / "alerts.json";
     Support::WriteFile(path, "the old list");
@@ -162,6 +164,56 @@ TEST_F(InjectedFault, FailedSaveKeepsTheOldFileAndLeavesNothingBehind)
         Calls() = saved;
         EXPECT_EQ(Support::ReadFile(path), "the old list") << c.name;
         EXPECT_EQ(Names(folder), std::vector<std::string>{"alerts.json"}) << c.name;
+    }
+}
+
+// Faults a save gets past: a write a signal interrupts, a disk that takes a little at a time, a temporary name
+// that another file took first.
+TEST_F(InjectedFault, PassingFaultsStillSaveTheWholeText)
+{
+    static int calls;
+    struct Case {
+        const char* name;
+        void (*inject)(FileUtils::FileSystemCalls&);
+    };
+    const Case cases[] = {
+        {"interrupted_write",
+         [](FileUtils::FileSystemCalls& c) {
+             c.Write = [](int fd, const void* data, size_t size) -> ssize_t {
+                 if (calls++ == 0) {
+                     errno = EINTR;
+                     return -1;
+                 }
+                 return ::write(fd, data, size);
+             };
+         }},
+        {"one_byte_at_a_time",
+         [](FileUtils::FileSystemCalls& c) {
+             c.Write = [](int fd, const void* data, size_t) -> ssize_t { return ::write(fd, data, 1); };
+         }},
+        {"temporary_name_taken",
+         [](FileUtils::FileSystemCalls& c) {
+             c.Open = [](const char* path, int flags, mode_t mode) {
+                 if ((flags & O_CREAT) && calls++ < 3) {
+                     errno = EEXIST;
+                     return -1;
+                 }
+                 return ::open(path, flags, mode);
+             };
+         }},
+    };
+    const auto path = folder / "alerts.json";
+    Support::WriteFile(path, "the old list");
+    const auto saved = Calls();
+    const std::string text = "a new list that is much longer than the old one";
+    for (const auto& c : cases) {
+        calls = 0;
+        c.inject(Calls());
+        EXPECT_NO_THROW(FileUtils::WriteAllTextAtomic(path, text)) << c.name;
+        Calls() = saved;
+        EXPECT_EQ(Support::ReadFile(path), text) << c.name;
+        EXPECT_EQ(Names(folder), std::vector<std::string>{"alerts.json"}) << c.name;
+        Support::WriteFile(path, "the old list");
     }
 }
 

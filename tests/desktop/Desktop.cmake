@@ -8,6 +8,7 @@ chimora_test(desktop_tests
     desktop/OpenWebSiteTest.cpp
     desktop/ProcessTest.cpp
     desktop/StartupEntryTest.cpp
+    desktop/UiThreadTest.cpp
 )
 target_link_libraries(desktop_tests PRIVATE chimora_test_support chimora_desktop Qt6::Gui)
 target_compile_definitions(desktop_tests PRIVATE CHIMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,13 +1,12 @@
 #include "DesktopTestSupport.h"
 
 #include "SystemUtils.h"
+#include "TestSupport.h"
 
 #include <QGuiApplication>
 
-#include <chrono>
 #include <cstdlib>
 #include <csignal>
-#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,17 +22,6 @@ void EnsureApplication()
     static char name[] = "desktop_tests";
     static char* argv[] = {name, nullptr};
     static QGuiApplication application(argc, argv);
-}
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 std::string ValidateDesktopEntry(const std::filesystem::path& path)

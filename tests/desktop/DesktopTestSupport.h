@@ -1,15 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace Chimora::Support {
 
 // The one application object of the test process (offscreen), created on first use.
 void EnsureApplication();
-// Waits for something another process does; gives up after a bound far above any normal delay.
-bool WaitUntil(const std::function<bool()>& done);
 // What desktop-file-validate says about path; empty when the entry is valid.
 std::string ValidateDesktopEntry(const std::filesystem::path& path);
 // Quotes text as a single argument for SystemUtils::SplitArguments.

@@ -24,8 +24,6 @@ protected:
     void SetUp() override
     {
         Support::EnsureApplication();
-        const char* path = std::getenv("PATH");
-        _savedPath = path ? std::optional<std::string>(path) : std::nullopt;
         _bin = _home.Path() / "bin";
         _record = _home.Path() / "opened.txt";
         Support::WriteFile(_bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + _record.string() + "'\n");
@@ -41,13 +39,9 @@ protected:
     void TearDown() override
     {
         DesktopUtils::SetMessagePresenter(nullptr);
-        if (_savedPath)
-            ::setenv("PATH", _savedPath->c_str(), 1);
-        else
-            ::unsetenv("PATH");
     }
 
-    void UsePath(const std::string& path) { ::setenv("PATH", path.c_str(), 1); }
+    void UsePath(const std::string& path) { _environment.Set("PATH", path); }
 
     // Message boxes are built on the UI thread; run what has been posted there.
     std::vector<std::pair<std::string, std::string>> Messages()
@@ -71,7 +65,7 @@ protected:
     Support::CapturedLog _log;
     fs::path _bin;
     fs::path _record;
-    std::optional<std::string> _savedPath;
+    Support::ScopedEnvironment _environment;
     std::vector<std::pair<std::string, std::string>> _messages;
 };
 

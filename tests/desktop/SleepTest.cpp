@@ -106,15 +106,6 @@ private:
     int _logindEnd = -1;
 };
 
-// The descriptor may still be on its way out of the sending side when the caller has let go of its copy.
-bool WaitUntil(const std::function<bool()>& done)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
-}
-
 class PrivateBus : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -233,7 +224,8 @@ TEST_P(KeepAwake, PreventSleepHoldsOneInhibitorUntilAllowSleep)
         EXPECT_TRUE(closes[0].path.endsWith(u'/' + token)) << closes[0].path.toStdString();
     }
     if (desktop.logind && !desktop.portal) {
-        EXPECT_TRUE(WaitUntil([&] { return _services->LogindReleased(); }));
+        // The descriptor may still be on its way out of the sending side when the caller has let go of its copy.
+        EXPECT_TRUE(Support::WaitUntil([&] { return _services->LogindReleased(); }));
     }
     EXPECT_EQ(log.CountContaining("ERR"), desktop.portal || desktop.logind ? 0u : 2u);
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -13,50 +15,62 @@ namespace fs = std::filesystem;
 namespace Chimora::Support {
 namespace {
 
-constexpr const char* Variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
-
 class CaptureSink : public LogSink {
 public:
-    CaptureSink(std::function<void(std::string)> add) : _add(std::move(add)) {}
+    CaptureSink(std::function<void(LogEntry)> add) : _add(std::move(add)) {}
     void Emit(const LogEvent& event) override
     {
-        static constexpr const char* Levels[] = {"VRB", "DBG", "INF", "WRN", "ERR", "FTL"};
-        _add(std::string(Levels[static_cast<int>(event.level)]) + " " +
-             RenderMessage(*event.messageTemplate, event.properties, true));
+        _add({event.level, RenderMessage(*event.messageTemplate, event.properties, true), event.exception});
     }
 
 private:
-    std::function<void(std::string)> _add;
+    std::function<void(LogEntry)> _add;
 };
 
 } // namespace
+
+void ScopedEnvironment::Put(const std::string& name, const std::optional<std::string>& value)
+{
+    if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+    else
+        ::unsetenv(name.c_str());
+    // The C library reads the time zone once; make it read the new one.
+    if (name == "TZ")
+        ::tzset();
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    for (const auto& [name, value] : _saved)
+        Put(name, value);
+}
+
+void ScopedEnvironment::Set(const std::string& name, const std::optional<std::string>& value)
+{
+    if (!_saved.count(name)) {
+        const char* old = std::getenv(name.c_str());
+        _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    Put(name, value);
+}
 
 TempHome::TempHome()
 {
     std::string pattern = (fs::temp_directory_path() / "chimora-test-XXXXXX").string();
     _path = ::mkdtemp(pattern.data());
-    for (const char* name : Variables) {
-        const char* value = std::getenv(name);
-        _saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
-    }
     fs::create_directories(_path / ".config");
     fs::create_directories(_path / "run");
     fs::permissions(_path / "run", fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("HOME", _path.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (_path / ".config").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (_path / ".local/state").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (_path / ".local/share").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (_path / "run").c_str(), 1);
+    _environment.Set("HOME", _path.string());
+    _environment.Set("XDG_CONFIG_HOME", (_path / ".config").string());
+    _environment.Set("XDG_STATE_HOME", (_path / ".local/state").string());
+    _environment.Set("XDG_DATA_HOME", (_path / ".local/share").string());
+    _environment.Set("XDG_RUNTIME_DIR", (_path / "run").string());
 }
 
 TempHome::~TempHome()
 {
-    for (const auto& [name, value] : _saved) {
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
     std::error_code ignored;
     fs::permissions(_path, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(_path, ignored);
@@ -72,9 +86,9 @@ fs::path TempHome::AppFolder() const
 CapturedLog::CapturedLog() : _state(std::make_shared<State>()), _previous(Log::Current())
 {
     std::vector<std::unique_ptr<LogSink>> sinks;
-    sinks.push_back(std::make_unique<CaptureSink>([state = _state](std::string line) {
+    sinks.push_back(std::make_unique<CaptureSink>([state = _state](LogEntry entry) {
         std::lock_guard lock(state->mutex);
-        state->lines.push_back(std::move(line));
+        state->entries.push_back(std::move(entry));
     }));
     Log::SetLogger(std::make_shared<Logger>(LogLevel::Verbose, std::move(sinks)));
 }
@@ -84,10 +98,19 @@ CapturedLog::~CapturedLog()
     Log::SetLogger(_previous);
 }
 
-std::vector<std::string> CapturedLog::Lines() const
+std::vector<LogEntry> CapturedLog::Entries() const
 {
     std::lock_guard lock(_state->mutex);
-    return _state->lines;
+    return _state->entries;
+}
+
+std::vector<std::string> CapturedLog::Lines() const
+{
+    static constexpr const char* Levels[] = {"VRB", "DBG", "INF", "WRN", "ERR", "FTL"};
+    std::vector<std::string> lines;
+    for (const auto& entry : Entries())
+        lines.push_back(std::string(Levels[static_cast<int>(entry.level)]) + " " + entry.message);
+    return lines;
 }
 
 size_t CapturedLog::Count(const std::string& line) const
@@ -123,6 +146,22 @@ void WriteFile(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void WriteMidi(const fs::path& path)
+{
+    WriteFile(path, HalfSecondMidi());
 }
 
 } // namespace Chimora::Support

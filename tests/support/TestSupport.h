@@ -1,8 +1,10 @@
 #pragma once
 
+#include "HalfSecondMidi.h"
 #include "Log.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,22 @@
 #include <vector>
 
 namespace Chimora::Support {
+
+// Sets or unsets environment variables while it lives; each comes back to what it was before.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+    // nullopt unsets the variable.
+    void Set(const std::string& name, const std::optional<std::string>& value);
+
+private:
+    static void Put(const std::string& name, const std::optional<std::string>& value);
+    std::map<std::string, std::optional<std::string>> _saved;
+};
 
 // A fresh home folder with the XDG folders inside it, for the life of the object; the previous variables
 // come back afterwards. No test ever touches the real user's files.
@@ -27,15 +45,25 @@ public:
 
 private:
     std::filesystem::path _path;
-    std::map<std::string, std::optional<std::string>> _saved;
+    ScopedEnvironment _environment;
 };
 
-// Collects every log event as "LVL message" while it lives.
+struct LogEntry {
+    LogLevel level;
+    std::string message;   // rendered, strings unquoted
+    std::string exception; // the attached failure; empty when none
+};
+
+// Collects every log event while it lives.
 class CapturedLog {
 public:
     CapturedLog();
     ~CapturedLog();
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
 
+    std::vector<LogEntry> Entries() const;
+    // Each event as "LVL message".
     std::vector<std::string> Lines() const;
     size_t Count(const std::string& line) const;
     // Lines whose text contains part.
@@ -44,7 +72,7 @@ public:
 private:
     struct State {
         mutable std::mutex mutex;
-        std::vector<std::string> lines;
+        std::vector<LogEntry> entries;
     };
     std::shared_ptr<State> _state;
     std::shared_ptr<Logger> _previous;
@@ -54,5 +82,12 @@ std::string ReadFile(const std::filesystem::path& path);
 // The files in folder whose names begin with prefix.
 std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+// Waits for something another thread or process does; gives up after a bound far above any normal delay, so
+// a fault fails the test instead of hanging it.
+bool WaitUntil(const std::function<bool()>& done);
+
+// HalfSecondMidi() as a file.
+void WriteMidi(const std::filesystem::path& path);
 
 } // namespace Chimora::Support
