@@ -3,6 +3,7 @@
 #include "DesktopUtils.h"
 #include "FileUtils.h"
 #include "Log.h"
+#include "HomePageViewModel.h"
 #include "MainWindow.h"
 #include "SettingsChanges.h"
 #include "SettingsStore.h"
@@ -110,9 +111,8 @@ void App::CreateTrayIcon()
 {
     _trayMenu = std::make_unique<QMenu>();
     _trayMenu->addAction(QStringLiteral("Show App"), this, [this] { ShowWindow_OnClick(); });
-    auto* live = _trayMenu->addMenu(QStringLiteral("Live Alerts"));
-    for (const auto* placeholder : {"Alert 1", "Alert 2", "Alert 2"})
-        live->addAction(QString::fromLatin1(placeholder));
+    // Filled with the alerts live now as soon as the alert list has loaded.
+    _trayMenu->addMenu(QStringLiteral("Live Alerts"));
     _trayMenu->addAction(QStringLiteral("Exit Application"), this, [this] { ExitApp_OnClick(); });
 
     // Every drawn size, so the tray picks the small drawing made for it rather than a scaled large one.
@@ -137,6 +137,21 @@ void App::CreateTrayIcon()
     _trayIcon->show();
 }
 
+void App::CreateAlertList()
+{
+    _homePage = std::make_unique<HomePageViewModel>(_services.Timers);
+    HomePageViewModel::Hooks hooks;
+    hooks.updateBadge = [this](const HomePageViewModel::AlertList& alerts) {
+        if (_mainWindow && _mainWindow->Window())
+            _mainWindow->UpdateActiveAlertsBadge(alerts);
+    };
+    hooks.updateTray = [this](const HomePageViewModel::AlertList& alerts) {
+        ControlUtils::UpdateIconTrayMenu(*this, alerts);
+    };
+    hooks.confirmDelete = [this](std::function<void()> onDelete) { ConfirmDelete(std::move(onDelete)); };
+    _homePage->SetHooks(std::move(hooks));
+}
+
 void App::LoadSettings()
 {
     if (_services.Settings.Read().PreventSleep)
@@ -148,7 +163,10 @@ void App::OnFrameworkInitializationCompleted()
     _engine = std::make_unique<QQmlApplicationEngine>();
     _engine->addImportPath(QStringLiteral("qrc:/"));
     _engine->addImageProvider(QStringLiteral("symbol"), new SymbolIconProvider);
-    _mainWindow = std::make_unique<MainWindow>(*_engine, _services.Settings);
+    CreateAlertList();
+    _mainWindow = std::make_unique<MainWindow>(*_engine, _services.Settings, _homePage.get());
+    // The alerts load, arm and tick from start-up, also when the window starts hidden or cannot be made.
+    _homePage->Start();
     if (!_mainWindow->Window())
         return;
     DesktopUtils::SetMessagePresenter([this](const std::string& title, const std::string& message,

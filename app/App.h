@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QApplication;
@@ -15,6 +16,7 @@ class QSystemTrayIcon;
 
 namespace Chimora {
 
+class HomePageViewModel;
 class MainWindow;
 class SettingsChanges;
 class SettingsStore;
@@ -47,6 +49,8 @@ public:
 
     MainWindow* Window() const { return _mainWindow.get(); }
     QSystemTrayIcon* TrayIcon() const { return _trayIcon.get(); }
+    // The alert list, from start-up to the end of the run.
+    HomePageViewModel* HomePage() const { return _homePage.get(); }
     SettingsStore& Settings() const { return _services.Settings; }
     TimerService& Timers() const { return _services.Timers; }
     // Every settings write, on the UI thread.
@@ -54,6 +58,9 @@ public:
 
 private:
     void CreateTrayIcon();
+    void CreateAlertList();
+    // Asks whether to delete an alert; onDelete runs on the UI thread when the user confirms.
+    void ConfirmDelete(std::function<void()> onDelete);
 
     Services _services;
     int _clockFlagSubscription = 0;
@@ -62,6 +69,8 @@ private:
     std::unique_ptr<RestoreService> _restoreService;
     std::unique_ptr<QMenu> _trayMenu;
     std::unique_ptr<QSystemTrayIcon> _trayIcon;
+    // Outlives the window, whose page binds to it.
+    std::unique_ptr<HomePageViewModel> _homePage;
     // The window's controller outlives the QML engine, whose bindings read its view-model until the end.
     std::unique_ptr<MainWindow> _mainWindow;
     std::unique_ptr<QQmlApplicationEngine> _engine;

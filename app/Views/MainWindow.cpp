@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AppName.h"
+#include "HomePageViewModel.h"
 #include "Log.h"
 #include "SettingsStore.h"
 #include "SystemUtils.h"
@@ -19,13 +20,15 @@
 
 namespace Chimora {
 
-MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsStore, QObject* parent)
+MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsStore, HomePageViewModel* homePage,
+                       QObject* parent)
     : QObject(parent), _settings(settingsStore)
 {
     const BaseSettings settings = _settings.Read();
     _viewModel = new MainWindowViewModel(settings, this);
 
-    engine.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(_viewModel)}});
+    engine.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(_viewModel)},
+                                 {QStringLiteral("homePage"), QVariant::fromValue(homePage)}});
     engine.load(QUrl(QStringLiteral("qrc:/Chimora/Views/MainWindow.qml")));
     if (!engine.rootObjects().isEmpty())
         _window = qobject_cast<QQuickWindow*>(engine.rootObjects().constLast());

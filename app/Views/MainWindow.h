@@ -14,6 +14,10 @@ class QQmlApplicationEngine;
 class QQuickWindow;
 
 namespace Chimora {
+class HomePageViewModel;
+}
+
+namespace Chimora {
 
 class SettingsStore;
 
@@ -22,7 +26,8 @@ class SettingsStore;
 class MainWindow : public QObject {
     Q_OBJECT
 public:
-    MainWindow(QQmlApplicationEngine& engine, SettingsStore& settings, QObject* parent = nullptr);
+    MainWindow(QQmlApplicationEngine& engine, SettingsStore& settings, HomePageViewModel* homePage = nullptr,
+               QObject* parent = nullptr);
     ~MainWindow() override;
 
     QQuickWindow* Window() const { return _window; }
