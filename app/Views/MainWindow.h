@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlertJson.h"
+#include "DialogService.h"
 #include "MainWindowViewModel.h"
 
 #include <QObject>
@@ -25,6 +26,8 @@ public:
 
     QQuickWindow* Window() const { return _window; }
     MainWindowViewModel& ViewModel() { return *_viewModel; }
+    // The content dialogs over this window.
+    DialogService& Dialogs() { return _dialogs; }
 
     void UpdateActiveAlertsBadge(AlertJson::AlertList alerts);
     void UpdateAppTitle();
@@ -45,6 +48,7 @@ private:
     void WriteSizeInBackground();
     bool CanLeaveTheTaskbar();
 
+    DialogService _dialogs;
     QQuickWindow* _window = nullptr;
     Qt::WindowState _lastState = Qt::WindowNoState;
     bool _noTrayReported = false;
