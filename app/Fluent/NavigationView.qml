@@ -12,10 +12,10 @@ Item {
     property int openPaneLength: 260
     property int compactPaneLength: 48
     property bool isSettingsVisible: true
-    property string settingsText: qsTr("Settings")
     property var selectedItem: null
     property NavigationModel model: null
     readonly property NavigationEntry settingsEntry: model ? model.settingsEntry : null
+    property string settingsText: settingsEntry && settingsEntry.title.length > 0 ? settingsEntry.title : qsTr("Settings")
     readonly property NavigationViewItem settingsItem: settings
     readonly property NavigationViewItem paneToggle: toggle
     property alias menuItems: menuColumn.data

@@ -45,6 +45,7 @@ FluentWindow {
         }
         NavigationEntry {
             tag: "Settings"
+            title: qsTr("Settings")
             page: "SettingsPage"
             isSettings: true
         }

@@ -23,7 +23,7 @@ Item {
 
         function showAndWait(options) {
             const request = service.show(options)
-            tryCompare(host, "opened", true)
+            tryVerify(() => host.dialog && host.dialog.opened)
             compare(service.Current, request)
             return request
         }
@@ -33,7 +33,6 @@ Item {
             const request = service.Current
             request.Finished.connect(r => result = r)
             keyClick(key)
-            tryCompare(host, "opened", false)
             tryVerify(() => result !== -1)
             return result
         }
@@ -48,20 +47,22 @@ Item {
                                                 closeButtonText: "Cancel", defaultButton: DialogService.Primary,
                                                 fullSizeDesired: true, dataContext: formModel }, c.options)
                 showAndWait(options)
-                const form = findChild(host.contentItem, "Form")
+                const form = findChild(host.dialog.contentItem, "Form")
                 verify(form, c.name)
                 compare(form.dataContext, formModel, c.name)
-                compare(host.height, root.height - 48, c.name + ": full size")
+                compare(host.dialog.height, root.height - 48, c.name + ": full size")
+                let formGone = false
+                form.Component.destruction.connect(() => formGone = true)
                 compare(finish(Qt.Key_Return), DialogService.Primary, c.name)
-                compare(findChild(host.contentItem, "Form"), null, c.name + ": content kept after closing")
+                verify(formGone, c.name + ": content kept after closing")
             }
         }
 
         function test_default_size_and_text_content() {
             showAndWait({ title: "Reset Accent Color", text: "Are you sure you want to reset the accent color?",
                           primaryButtonText: "Reset", closeButtonText: "Cancel", defaultButton: DialogService.Close })
-            verify(host.height < root.height - 48)
-            compare(findChild(host.contentItem, "DialogText").text, "Are you sure you want to reset the accent color?")
+            verify(host.dialog.height < root.height - 48)
+            compare(findChild(host.dialog.contentItem, "DialogText").text, "Are you sure you want to reset the accent color?")
             compare(finish(Qt.Key_Return), DialogService.Close)
         }
 
@@ -70,8 +71,8 @@ Item {
             const second = service.show({ title: "Second", primaryButtonText: "Ok", defaultButton: DialogService.Primary })
             compare(service.Current, first)
             compare(finish(Qt.Key_Escape), DialogService.Close)
-            tryCompare(host, "opened", true)
-            compare(host.title, "Second")
+            tryVerify(() => host.dialog && host.dialog.opened)
+            compare(host.dialog.title, "Second")
             compare(finish(Qt.Key_Return), DialogService.Primary)
             compare(service.Current, null)
         }
