@@ -103,8 +103,12 @@ void DialogService::Attach(QObject* host)
         _host->disconnect(this);
     _host = host;
     if (host)
-        // A window that goes with a dialog open cannot close it any more.
-        connect(host, &QObject::destroyed, this, [this] { Finish(None); });
+        // A window that goes with a dialog open cannot close it any more; nothing of it is left to tell.
+        connect(host, &QObject::destroyed, this, [this] {
+            if (auto current = std::move(_current))
+                End(*current, None);
+            ShowNext();
+        });
 }
 
 void DialogService::Finish(int result)

@@ -196,6 +196,19 @@ TEST_F(DialogServiceTest, CallbackOfAContextThatWentIsNotRun)
     EXPECT_FALSE(ran);
 }
 
+TEST_F(DialogServiceTest, WindowThatGoesWithADialogOpenEndsItAndTheQueue)
+{
+    std::vector<std::shared_future<DialogService::Button>> results;
+    for (int i = 0; i < 2; ++i)
+        results.push_back(Dialogs().Show({}));
+    ASSERT_NE(OpenDialog(), nullptr);
+    app.reset();
+    for (const auto& result : results) {
+        ASSERT_TRUE(IsReady(result));
+        EXPECT_EQ(result.get(), DialogService::None);
+    }
+}
+
 // Without a window there is nothing to show a dialog on; and a service that goes leaves no one waiting.
 TEST(DialogServiceAlone, EveryRequestEndsWithNoneWhenItCannotBeShown)
 {
