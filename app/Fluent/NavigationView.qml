@@ -101,7 +101,7 @@ Item {
             symbol: entry.glyph
             badgeValue: entry.badgeValue
             badgeVisible: entry.badgeVisible
-            badgeName: entry.badgeName
+            badgeName: inSection ? entry.badgeName : ""
             Component.onCompleted: if (inSection && root.pendingTag.length > 0 && root.pendingTag === tag)
                                        root.selectTag(tag)
         }
