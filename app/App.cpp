@@ -152,6 +152,23 @@ void App::CreateAlertList()
     _homePage->SetHooks(std::move(hooks));
 }
 
+void App::ConfirmDelete(std::function<void()> onDelete)
+{
+    if (!_mainWindow)
+        return;
+    ContentDialogOptions options;
+    options.Title = QStringLiteral("Delete Alert");
+    options.Text = QStringLiteral("Are you sure you want to delete this alert?");
+    options.PrimaryButtonText = QStringLiteral("Delete");
+    options.CloseButtonText = QStringLiteral("Cancel");
+    // Enter keeps the alert: deleting takes a deliberate choice.
+    options.DefaultButton = DialogService::Close;
+    _mainWindow->Dialogs().Show(std::move(options), this, [onDelete = std::move(onDelete)](DialogService::Button result) {
+        if (result == DialogService::Primary)
+            onDelete();
+    });
+}
+
 void App::LoadSettings()
 {
     if (_services.Settings.Read().PreventSleep)

@@ -3,6 +3,7 @@
 #include "ViewModelBase.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace Chimora {
 
@@ -15,16 +16,29 @@ QString ViewLocator::ViewName(QObject* data)
 {
     if (!data)
         return {};
-    return QString::fromLatin1(data->metaObject()->className()).replace(QStringLiteral("ViewModel"), QStringLiteral("View"));
+    return QString::fromLatin1(data->metaObject()->className())
+        .replace(QStringLiteral("ViewModel"), QStringLiteral("View"));
 }
 
 QUrl ViewLocator::Build(QObject* data)
 {
-    // Views live in the QML module as Views/<Name>.qml; the C++ namespace is not part of a QML name.
+    // The C++ namespace is not part of a QML name.
     QString name = ViewName(data);
-    name = name.mid(name.lastIndexOf(QStringLiteral("::")) + (name.contains(QStringLiteral("::")) ? 2 : 0));
-    const QString path = QStringLiteral(":/Chimora/Views/%1.qml").arg(name);
-    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+    return Locate(name.mid(name.lastIndexOf(QStringLiteral("::")) + (name.contains(QStringLiteral("::")) ? 2 : 0)));
+}
+
+QUrl ViewLocator::Locate(const QString& name)
+{
+    // A name is a plain QML type name; anything else could reach outside the module's folders.
+    static const QRegularExpression typeName(QStringLiteral("^[A-Z][A-Za-z0-9]*$"));
+    if (!typeName.match(name).hasMatch())
+        return {};
+    for (const auto* folder : {"Views", "Pages"}) {
+        const QString path = QStringLiteral(":/Chimora/%1/%2.qml").arg(QLatin1String(folder), name);
+        if (QFile::exists(path))
+            return QUrl(QStringLiteral("qrc") + path);
+    }
+    return {};
 }
 
 } // namespace Chimora

@@ -6,12 +6,13 @@
 
 namespace Chimora {
 
-// Finds the view of a view-model by name: "HomePageViewModel" is shown by the view "HomePageView".
+// Finds views by name: the view of a view-model ("HomePageViewModel" is shown by the view "HomePageView") and
+// the page of a navigation entry ("HomePage"). Views and pages are the QML documents of the program's module.
 class ViewLocator : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-public:
+  public:
     using QObject::QObject;
 
     Q_INVOKABLE static bool Match(QObject* data);
@@ -19,6 +20,8 @@ public:
     Q_INVOKABLE static QString ViewName(QObject* data);
     // The view's QML document, or an empty address when the program has no view of that name.
     Q_INVOKABLE static QUrl Build(QObject* data);
+    // The document of the view or page called name, or an empty address when there is none.
+    Q_INVOKABLE static QUrl Locate(const QString& name);
 };
 
 } // namespace Chimora

@@ -3,16 +3,19 @@ import QtQuick.Controls
 import Chimora
 
 // A left navigation pane beside a content frame. The pane starts closed (symbols only) and opens to
-// openPaneLength beside the content. Items go in menuItems and footerMenuItems; the pane adds its own
-// settings entry at the bottom.
+// openPaneLength beside the content. Items come from a NavigationModel (its entries become items, the one
+// marked isSettings is the pane's own settings item) or go in menuItems and footerMenuItems by hand; the pane
+// adds its own settings entry at the bottom.
 Item {
     id: root
     property bool isPaneOpen: false
     property int openPaneLength: 260
     property int compactPaneLength: 48
     property bool isSettingsVisible: true
-    property string settingsText: qsTr("Settings")
     property var selectedItem: null
+    property NavigationModel model: null
+    readonly property NavigationEntry settingsEntry: model ? model.settingsEntry : null
+    property string settingsText: settingsEntry && settingsEntry.title.length > 0 ? settingsEntry.title : qsTr("Settings")
     readonly property NavigationViewItem settingsItem: settings
     readonly property NavigationViewItem paneToggle: toggle
     property alias menuItems: menuColumn.data
@@ -23,6 +26,27 @@ Item {
         if (item && item !== selectedItem)
             selectedItem = item
     }
+
+    // The item of the entry with tag, wherever it sits, or null.
+    function itemForTag(tag) {
+        if (settings.tag === tag)
+            return settings
+        for (const column of [menuColumn, footerColumn])
+            for (let i = 0; i < column.children.length; ++i) {
+                const item = column.children[i]
+                if (item.navigationView !== undefined && item.inSection !== false && item.tag === tag)
+                    return item
+            }
+        return null
+    }
+
+    // Selects the entry with tag, now or, when its item is still to be made from the model, as soon as it is.
+    function selectTag(tag) {
+        const item = itemForTag(tag)
+        pendingTag = item ? "" : tag
+        select(item)
+    }
+    property string pendingTag
 
     function attach(column) {
         for (let i = 0; i < column.children.length; ++i) {
@@ -62,6 +86,27 @@ Item {
         return true
     }
 
+    // An item for each entry in both columns; the one in the entry's own section shows, the other stays
+    // hidden and out of the focus order.
+    Component {
+        id: modelItem
+        NavigationViewItem {
+            required property NavigationEntry entry
+            readonly property bool inSection: !entry.isSettings && entry.isFooter === (parent && parent === footerColumn)
+            navigationView: root
+            width: parent ? parent.width : 0
+            visible: inSection && entry.isVisible
+            tag: entry.tag
+            text: entry.title
+            symbol: entry.glyph
+            badgeValue: entry.badgeValue
+            badgeVisible: entry.badgeVisible
+            badgeName: inSection ? entry.badgeName : ""
+            Component.onCompleted: if (inSection && root.pendingTag.length > 0 && root.pendingTag === tag)
+                                       root.selectTag(tag)
+        }
+    }
+
     Item {
         id: pane
         width: root.isPaneOpen ? root.openPaneLength : root.compactPaneLength
@@ -91,6 +136,10 @@ Item {
                 id: menuColumn
                 width: parent.width
                 topPadding: 4
+                Repeater {
+                    model: root.model
+                    delegate: modelItem
+                }
             }
         }
 
@@ -103,15 +152,21 @@ Item {
             Column {
                 id: footerColumn
                 width: parent.width
+                Repeater {
+                    model: root.model
+                    delegate: modelItem
+                }
             }
             NavigationViewItem {
                 id: settings
                 width: pane.width
                 visible: root.isSettingsVisible
                 isSettingsItem: true
-                tag: "Settings"
-                symbol: "Settings"
+                tag: root.settingsEntry ? root.settingsEntry.tag : "Settings"
+                symbol: root.settingsEntry && root.settingsEntry.glyph.length > 0 ? root.settingsEntry.glyph : "Settings"
                 text: root.settingsText
+                badgeValue: root.settingsEntry ? root.settingsEntry.badgeValue : 0
+                badgeVisible: root.settingsEntry ? root.settingsEntry.badgeVisible : false
                 navigationView: root
             }
         }

@@ -10,6 +10,8 @@ T.ItemDelegate {
     property string symbol
     property int badgeValue: 0
     property bool badgeVisible: false
+    // The badge's object name, for whoever looks for it by name.
+    property string badgeName
     // The pane's own settings entry, recognised by this flag rather than by its (translatable) text.
     property bool isSettingsItem: false
     // Set by the NavigationView that holds the item.
@@ -70,6 +72,7 @@ T.ItemDelegate {
             symbol: control.symbol
         }
         InfoBadge {
+            objectName: control.badgeName
             // On the icon while the pane is closed, at the end of the row while it is open.
             visible: control.badgeVisible
             value: control.badgeValue

@@ -28,7 +28,8 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
     _viewModel = new MainWindowViewModel(settings, this);
 
     engine.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(_viewModel)},
-                                 {QStringLiteral("homePage"), QVariant::fromValue(homePage)}});
+                                 {QStringLiteral("homePage"), QVariant::fromValue(homePage)},
+                                 {QStringLiteral("dialogService"), QVariant::fromValue(&_dialogs)}});
     engine.load(QUrl(QStringLiteral("qrc:/Chimora/Views/MainWindow.qml")));
     if (!engine.rootObjects().isEmpty())
         _window = qobject_cast<QQuickWindow*>(engine.rootObjects().constLast());
@@ -208,16 +209,11 @@ void MainWindow::OnVisibleChanged(bool visible)
 
 void MainWindow::ShowMessage(const QString& title, const QString& message, std::function<void()> done)
 {
-    QObject* dialog = nullptr;
-    if (_window)
-        QMetaObject::invokeMethod(_window, "showMessage", Q_RETURN_ARG(QObject*, dialog), Q_ARG(QString, title),
-                              Q_ARG(QString, message));
-    if (!dialog) {
-        done();
-        return;
-    }
-    // The dialog destroys itself once closed.
-    QObject::connect(dialog, &QObject::destroyed, this, [done] { done(); });
+    ContentDialogOptions options;
+    options.Title = title;
+    options.Text = message;
+    options.PrimaryButtonText = QStringLiteral("Ok");
+    _dialogs.Show(std::move(options), nullptr, [done = std::move(done)](DialogService::Button) { done(); });
 }
 
 } // namespace Chimora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlertJson.h"
+#include "DialogService.h"
 #include "MainWindowViewModel.h"
 
 #include <QObject>
@@ -32,6 +33,8 @@ public:
 
     QQuickWindow* Window() const { return _window; }
     MainWindowViewModel& ViewModel() { return *_viewModel; }
+    // The content dialogs over this window.
+    DialogService& Dialogs() { return _dialogs; }
 
     void UpdateActiveAlertsBadge(AlertJson::AlertList alerts);
     void UpdateAppTitle();
@@ -53,6 +56,7 @@ private:
     bool CanLeaveTheTaskbar();
 
     SettingsStore& _settings;
+    DialogService _dialogs;
     QQuickWindow* _window = nullptr;
     Qt::WindowState _lastState = Qt::WindowNoState;
     bool _noTrayReported = false;

@@ -6,6 +6,9 @@ import Chimora
 FluentWindow {
     id: window
     required property MainWindowViewModel viewModel
+    required property DialogService dialogService
+    // The alert list's model, which lives from start-up; the alert page shows it.
+    property HomePageViewModel homePage: null
 
     title: "Chimora"
     width: 900
@@ -13,29 +16,6 @@ FluentWindow {
     minimumWidth: 800
     minimumHeight: 500
     visible: false
-
-    // Shows a message with one "Ok" button; the dialog destroys itself when closed.
-    function showMessage(title, message) {
-        const dialog = messageDialog.createObject(window.contentItem, { title: title, text: message })
-        dialog.closed.connect(() => dialog.destroy())
-        dialog.open()
-        return dialog
-    }
-
-    Component {
-        id: messageDialog
-        ContentDialog {
-            property alias text: messageText.text
-            primaryButtonText: "Ok"
-            Text {
-                id: messageText
-                width: parent.width
-                wrapMode: Text.Wrap
-                color: FluentColors.text
-                font.pixelSize: 14
-            }
-        }
-    }
 
     // The blurred wallpaper, filling the window and cropped to keep its proportions.
     Image {
@@ -46,60 +26,69 @@ FluentWindow {
         asynchronous: true
     }
 
+    NavigationModel {
+        id: navigation
+        NavigationEntry {
+            tag: "HomePage"
+            title: qsTr("Alerts")
+            glyph: "AlertUrgent"
+            page: "HomePage"
+            badgeName: "ActiveAlertCount"
+            badgeValue: window.viewModel.AlertCount
+            badgeVisible: window.viewModel.IsAlertCountVisible
+        }
+        NavigationEntry {
+            tag: "HelpPage"
+            title: qsTr("Help")
+            glyph: "Help"
+            page: "HelpPage"
+            isFooter: true
+            isVisible: false
+        }
+        NavigationEntry {
+            tag: "Settings"
+            title: qsTr("Settings")
+            page: "SettingsPage"
+            isSettings: true
+        }
+    }
+
     NavigationView {
         id: navView
         objectName: "NavView"
         anchors.fill: parent
         openPaneLength: 260
+        model: navigation
 
-        menuItems: [
-            NavigationViewItem {
-                id: alertsItem
-                text: qsTr("Alerts")
-                tag: "HomePage"
-                symbol: "AlertUrgent"
-                objectName: "ActiveAlertCount"
-                badgeValue: window.viewModel.AlertCount
-                badgeVisible: window.viewModel.IsAlertCountVisible
-            }
-        ]
-        footerMenuItems: [
-            NavigationViewItem {
-                id: helpItem
-                text: qsTr("Help")
-                tag: "HelpPage"
-                symbol: "Help"
-                visible: false
-            }
-        ]
+        Component.onCompleted: selectTag("HomePage")
 
-        Component.onCompleted: select(alertsItem)
-
-        // Each page is made the first time its item is chosen and kept for the rest of the run.
+        // Each entry's page is made the first time the entry is chosen and kept for the rest of the run.
         Item {
             id: frameView
             objectName: "FrameView"
             anchors.fill: parent
             readonly property string tag: navView.selectedItem ? navView.selectedItem.tag : ""
 
-            Loader {
-                anchors.fill: parent
-                active: visible || item !== null
-                visible: frameView.tag === "HomePage"
-                source: "qrc:/Chimora/Pages/HomePage.qml"
-            }
-            Loader {
-                anchors.fill: parent
-                active: visible || item !== null
-                visible: frameView.tag === "Settings"
-                source: "qrc:/Chimora/Pages/SettingsPage.qml"
-            }
-            Loader {
-                anchors.fill: parent
-                active: visible || item !== null
-                visible: frameView.tag === "HelpPage"
-                source: "qrc:/Chimora/Pages/HelpPage.qml"
+            Repeater {
+                model: navigation
+                delegate: Loader {
+                    required property string tag
+                    required property string page
+                    objectName: page
+                    anchors.fill: parent
+                    visible: frameView.tag === tag
+                    active: visible || item !== null
+                    source: ViewLocator.Locate(page)
+                    onLoaded: {
+                        if (page === "HomePage")
+                            item.viewModel = Qt.binding(() => window.homePage)
+                    }
+                }
             }
         }
+    }
+
+    DialogHost {
+        service: window.dialogService
     }
 }
