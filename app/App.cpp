@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "App.h"
 
 #include "DesktopUtils.h"
 #include "FileUtils.h"
-#include "Log.h"
 #include "HomePageViewModel.h"
+#include "Log.h"
 #include "MainWindow.h"
 #include "SettingsChanges.h"
 #include "SettingsStore.h"
@@ -56,9 +57,8 @@ std::unique_ptr<QApplication> BuildApp(int& argc, char** argv)
     qInstallMessageHandler(ToolkitMessage);
     // Without a GPU, OpenGL is emulated on the processor at several times the memory of Qt Quick's own
     // software renderer, which draws this interface just as well. The user's own choice stands.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && QDir(QStringLiteral("/dev/dri"))
-                                                               .entryList({QStringLiteral("renderD*")}, QDir::System)
-                                                               .isEmpty())
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") &&
+        QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     auto application = std::make_unique<QApplication>(argc, argv);
@@ -78,9 +78,8 @@ App::App(Services services) : _services(std::move(services))
     _clockFlagSubscription = _services.Settings.Subscribe(
         [](const BaseSettings& settings) { UseTwentyFourHourClock = settings.TwentyFourHourClock; });
     _settingsChanges = std::make_unique<SettingsChanges>(_services.Settings);
-    connect(_settingsChanges.get(), &SettingsChanges::Changed, this, [](const BaseSettings& settings) {
-        Theme::Instance().SetRequestedVariant(settings.GetThemeVariant());
-    });
+    connect(_settingsChanges.get(), &SettingsChanges::Changed, this,
+            [](const BaseSettings& settings) { Theme::Instance().SetRequestedVariant(settings.GetThemeVariant()); });
 }
 
 App::~App()
@@ -102,7 +101,8 @@ void App::Initialize()
 {
     CreateTrayIcon();
     _restoreService = std::make_unique<RestoreService>();
-    _restoreService->RestoreFileCreated.Subscribe([this](RestoreService&, const std::string&) { ShowWindow_OnClick(); });
+    _restoreService->RestoreFileCreated.Subscribe(
+        [this](RestoreService&, const std::string&) { ShowWindow_OnClick(); });
     _restoreService->StartWatching();
     LoadSettings();
 }
@@ -163,10 +163,11 @@ void App::ConfirmDelete(std::function<void()> onDelete)
     options.CloseButtonText = QStringLiteral("Cancel");
     // Enter keeps the alert: deleting takes a deliberate choice.
     options.DefaultButton = DialogService::Close;
-    _mainWindow->Dialogs().Show(std::move(options), this, [onDelete = std::move(onDelete)](DialogService::Button result) {
-        if (result == DialogService::Primary)
-            onDelete();
-    });
+    _mainWindow->Dialogs().Show(std::move(options), this,
+                                [onDelete = std::move(onDelete)](DialogService::Button result) {
+                                    if (result == DialogService::Primary)
+                                        onDelete();
+                                });
 }
 
 void App::LoadSettings()
@@ -186,10 +187,10 @@ void App::OnFrameworkInitializationCompleted()
     _homePage->Start();
     if (!_mainWindow->Window())
         return;
-    DesktopUtils::SetMessagePresenter([this](const std::string& title, const std::string& message,
-                                             std::function<void()> done) {
-        _mainWindow->ShowMessage(QString::fromStdString(title), QString::fromStdString(message), std::move(done));
-    });
+    DesktopUtils::SetMessagePresenter(
+        [this](const std::string& title, const std::string& message, std::function<void()> done) {
+            _mainWindow->ShowMessage(QString::fromStdString(title), QString::fromStdString(message), std::move(done));
+        });
     LoadTheme();
     _mainWindow->OnLoaded();
 }

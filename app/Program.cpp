@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "App.h"
+#include "AppName.h"
 #include "AppUtils.h"
 #include "AudioUtils.h"
-#include "AppName.h"
 #include "FileUtils.h"
 #include "Log.h"
 #include "LogConfiguration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SettingsChanges.h"
 
 #include "SettingsStore.h"
@@ -7,7 +8,8 @@ namespace Chimora {
 SettingsChanges::SettingsChanges(SettingsStore& store, QObject* parent) : QObject(parent), _store(store)
 {
     _subscription = _store.Subscribe([this](const BaseSettings& settings) {
-        QMetaObject::invokeMethod(this, [this, settings] { emit Changed(settings); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, settings] { emit Changed(settings); }, Qt::QueuedConnection);
     });
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Theme.h"
 
 #include "Log.h"
@@ -58,9 +59,12 @@ void Theme::SetRequestedVariant(ThemeVariant variant)
 bool Theme::IsDark() const
 {
     switch (_requested) {
-    case ThemeVariant::Light: return false;
-    case ThemeVariant::Dark: return true;
-    case ThemeVariant::Default: break;
+    case ThemeVariant::Light:
+        return false;
+    case ThemeVariant::Dark:
+        return true;
+    case ThemeVariant::Default:
+        break;
     }
     return _desktopPrefersDark;
 }
@@ -81,7 +85,8 @@ void Theme::ReadDesktopAppearance()
     bus.connect(PortalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(OnPortalSettingChanged(QString, QString, QDBusVariant)));
     for (const auto* key : {"color-scheme", "accent-color"}) {
-        auto call = QDBusMessage::createMethodCall(PortalService, PortalPath, SettingsInterface, QStringLiteral("Read"));
+        auto call =
+            QDBusMessage::createMethodCall(PortalService, PortalPath, SettingsInterface, QStringLiteral("Read"));
         call << QString::fromLatin1(AppearanceGroup) << QString::fromLatin1(key);
         const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
@@ -112,8 +117,8 @@ void Theme::ApplyDesktopValue(const QString& key, const QVariant& value)
         argument >> r >> g >> b;
         argument.endStructure();
         const QColor before = Accent();
-        _desktopAccent = (r >= 0 && r <= 1 && g >= 0 && g <= 1 && b >= 0 && b <= 1) ? QColor::fromRgbF(r, g, b)
-                                                                                      : DefaultAccent();
+        _desktopAccent =
+            (r >= 0 && r <= 1 && g >= 0 && g <= 1 && b >= 0 && b <= 1) ? QColor::fromRgbF(r, g, b) : DefaultAccent();
         if (Accent() != before)
             emit AccentChanged();
     }

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "BaseSettings.h"
 
 #include <QColor>
 
-#include <algorithm>
 #include <QDBusVariant>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
 
 class QJSEngine;
 class QQmlEngine;
@@ -21,7 +22,8 @@ class Theme : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     // 0 follows the desktop, 1 is light, 2 is dark.
-    Q_PROPERTY(int RequestedVariant READ RequestedVariantValue WRITE SetRequestedVariantValue NOTIFY RequestedVariantChanged)
+    Q_PROPERTY(
+        int RequestedVariant READ RequestedVariantValue WRITE SetRequestedVariantValue NOTIFY RequestedVariantChanged)
     Q_PROPERTY(bool IsDark READ IsDark NOTIFY ActualVariantChanged)
     Q_PROPERTY(QColor Accent READ Accent NOTIFY AccentChanged)
 public:
@@ -31,7 +33,10 @@ public:
     ThemeVariant RequestedVariant() const { return _requested; }
     void SetRequestedVariant(ThemeVariant variant);
     int RequestedVariantValue() const { return static_cast<int>(_requested); }
-    void SetRequestedVariantValue(int variant) { SetRequestedVariant(static_cast<ThemeVariant>(std::clamp(variant, 0, 2))); }
+    void SetRequestedVariantValue(int variant)
+    {
+        SetRequestedVariant(static_cast<ThemeVariant>(std::clamp(variant, 0, 2)));
+    }
     bool IsDark() const;
     QColor Accent() const { return _customAccent.isValid() ? _customAccent : _desktopAccent; }
     // A colour the program chose (the wallpaper's or the user's); an invalid colour goes back to the desktop's.

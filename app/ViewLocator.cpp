@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ViewLocator.h"
 
 #include "ViewModelBase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QObject>
@@ -12,7 +13,7 @@ class ViewLocator : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-  public:
+public:
     using QObject::QObject;
 
     Q_INVOKABLE static bool Match(QObject* data);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How long PlayAudio keeps its caller, and how soon a finished sound is released.
 find_package(benchmark REQUIRED)
 find_package(SFML 2.5 COMPONENTS audio REQUIRED)

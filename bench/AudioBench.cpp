@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long PlayAudio keeps its caller (loading and starting happen on the calling thread), and how soon
 // after a sound ends the playback worker releases it. Runs on OpenAL Soft's null backend, which plays in
 // real time into nothing, with a short mixing period so that "the sound ended" is known to ~1.5 ms.

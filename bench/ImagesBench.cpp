@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wallpaper pipeline's costs: the blur on one thread and on every core, and a cache miss and a cache hit for
 // a 3840×2160 JPEG, step by step. Run through images-bench.sh, which times ImageMagick's blur on the same picture.
 //   images_bench picture FILE          writes the 1000×1000 RGBA test picture

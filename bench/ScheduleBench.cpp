@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day's times for a large list: what start-up and the daily refresh cost.
 #include "Clock.h"
 #include "DateTimeUtils.h"
@@ -44,8 +45,8 @@ void GenerateAll(benchmark::State& state)
         }
     }
     state.counters["alert_times"] = static_cast<double>(times);
-    state.counters["alerts_per_s"] = benchmark::Counter(10'000.0 * static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate);
+    state.counters["alerts_per_s"] =
+        benchmark::Counter(10'000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Clock::SetSource(nullptr);
 }
 

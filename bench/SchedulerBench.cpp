@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and the minute tick of a large list: alerts.json to loaded, scheduled and armed, and one tick.
 #include "AlertScheduler.h"
 #include "AppUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the alert timer service on the real clock:
 //   accuracy: N deadlines spread over a window; how late each piece of work starts (p50, p99, max);
 //   idle:     10,000 armed alerts left alone; CPU time and thread wake-ups over the window.
@@ -64,7 +65,9 @@ void Accuracy(int windowSeconds)
     std::this_thread::sleep_for(seconds(windowSeconds + 2));
     std::lock_guard lock(mutex);
     std::sort(lateness.begin(), lateness.end());
-    auto at = [&](double q) { return lateness[std::min(lateness.size() - 1, static_cast<size_t>(q * lateness.size()))]; };
+    auto at = [&](double q) {
+        return lateness[std::min(lateness.size() - 1, static_cast<size_t>(q * lateness.size()))];
+    };
     std::printf("accuracy: %zu of %d fired over %d s; lateness ms: min %.3f p50 %.3f p99 %.3f max %.3f\n",
                 lateness.size(), Count, windowSeconds, lateness.front(), at(0.5), at(0.99), lateness.back());
 }

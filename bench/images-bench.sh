@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The blur against ImageMagick's on the same 1000x1000 RGBA picture in one run, then the wallpaper pipeline.
 # Usage: bench/images-bench.sh BUILD_DIR   (a build with -DCHIMORA_BENCH=ON, best in Release)
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures a desktop program the way a user meets it, in a fresh home under Xvfb:
 #   time to first frame, resident memory once idle with the window shown and hidden, CPU time over an idle
 #   minute, and how a drag-resize of the window goes.

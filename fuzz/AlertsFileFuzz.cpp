@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes in alerts.json must read as a list or as an unreadable file, never crash; and a list that was read,
 // written and read again must be the same list, written the same way, or the next start loses it.
 #include "AlertJson.h"

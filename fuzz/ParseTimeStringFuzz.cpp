@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text a user can type into a duration field must parse, never crash or hang, and land within a day.
 #include "ControlUtils.h"
 #include "DateTimeUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes in settings.json must read as settings or as an unreadable file, never crash; and settings that were
 // read, written and read again must be the same settings, written the same way, or the next start loses them.
 #include "BaseSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes damaged sound files made from valid ones and fails on a crash (the sanitizer ends the run), a
 // single allocation over the ceiling or a call slower than the limit. Not a libFuzzer target: the files are
 // drawn from a fixed seed so that a failure can be replayed.

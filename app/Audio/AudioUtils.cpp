@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AudioUtils.h"
 
 #include "LibraryMessages.h"
@@ -32,9 +33,7 @@ PlaybackWorker& Worker()
 void RegisterDecoders()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        LibraryMessages::Install();
-    });
+    std::call_once(once, [] { LibraryMessages::Install(); });
 }
 
 bool PlayAudio(const std::string& path, int32_t volume)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MidiFileReader.h"
 
 #include <SFML/System/Err.hpp>
@@ -6,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>

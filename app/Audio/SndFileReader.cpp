@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SndFileReader.h"
 
 #include <SFML/System/Err.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <SFML/Config.hpp>
@@ -22,7 +23,7 @@ struct DecodedSound {
 // sound file of its size. Throws std::runtime_error, saying why, for a file that cannot be decoded or is
 // longer than any alert needs.
 class SoundDecoder {
-  public:
+public:
     static constexpr std::chrono::minutes MaxLength{10};
     // Ten minutes of 48 kHz stereo: a file of more channels or a higher rate gets fewer minutes.
     static constexpr size_t MaxSamples = size_t{10} * 60 * 48000 * 2;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SoundItem.h"
 
 namespace Chimora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SoundLibrary.h"
 
 #include "FileUtils.h"
@@ -90,8 +91,7 @@ struct FolderId {
 
 // Walks folder depth first, in the order the file system lists each folder, following linked folders but
 // entering each folder once: a link back up the tree, or two links to one folder, would list it again.
-template <class Visit>
-void WalkFiles(const fs::path& folder, std::set<FolderId>& entered, Visit& visit)
+template <class Visit> void WalkFiles(const fs::path& folder, std::set<FolderId>& entered, Visit& visit)
 {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !entered.insert({info.st_dev, info.st_ino}).second)
@@ -146,17 +146,17 @@ std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bo
     return sounds;
 }
 
-
 std::vector<SoundItem> ReadSystemSounds()
 {
     // The user's own data folder first, as the base directory rules rank it: sound themes installed for
     // this user alone live there.
     const char* home = std::getenv("XDG_DATA_HOME");
     const char* homeFolder = std::getenv("HOME");
-    std::string dataHome = home && *home ? home : homeFolder && *homeFolder ? std::string(homeFolder) + "/.local/share" : "";
+    std::string dataHome = home && *home               ? home
+                           : homeFolder && *homeFolder ? std::string(homeFolder) + "/.local/share"
+                                                       : "";
     const char* variable = std::getenv("XDG_DATA_DIRS");
-    const std::string dataDirs =
-        dataHome + ":" + (variable && *variable ? variable : "/usr/local/share:/usr/share");
+    const std::string dataDirs = dataHome + ":" + (variable && *variable ? variable : "/usr/local/share:/usr/share");
 
     std::vector<SoundItem> sounds;
     std::set<fs::path> seen;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "SoundItem.h"
@@ -16,7 +17,6 @@ std::string GetUserSoundsPath();
 // ignored), grouped by pattern in that order. A folder or subfolder that cannot be listed throws
 // std::filesystem::filesystem_error. Linked folders are followed, each folder entered once.
 std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bool isSystemSound);
-
 
 // The sounds/ folder of $XDG_DATA_HOME (~/.local/share) and
 // of every $XDG_DATA_DIRS entry that has one (the desktop's sound themes live in /usr/share/sounds).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import QtQuick
 
 // A soft shadow under a rounded surface, in rings of falling opacity (Qt 6.4 has no shadow effect that draws

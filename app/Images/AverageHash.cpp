@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AverageHash.h"
 
 namespace Chimora::ImageUtils {

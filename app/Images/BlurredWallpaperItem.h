@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QImage>
@@ -9,7 +10,7 @@ namespace Chimora {
 
 // The background made from one wallpaper: the bitmap ready for display and the wallpaper's image hash.
 class BlurredWallpaperItem {
-  public:
+public:
     BlurredWallpaperItem(std::shared_ptr<const QImage> image, int64_t hash) : _image(std::move(image)), _hash(hash) {}
 
     const std::shared_ptr<const QImage>& Image() const { return _image; }
@@ -18,7 +19,7 @@ class BlurredWallpaperItem {
     // The same bitmap object, not merely equal pixels.
     bool operator==(const BlurredWallpaperItem& other) const { return _image == other._image && _hash == other._hash; }
 
-  private:
+private:
     std::shared_ptr<const QImage> _image;
     int64_t _hash;
 };

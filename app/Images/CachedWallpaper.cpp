@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CachedWallpaper.h"
 
 #include "FileUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ColorUtils.h"
 
 #include "Log.h"

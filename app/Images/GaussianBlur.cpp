@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GaussianBlur.h"
 
 #include <algorithm>

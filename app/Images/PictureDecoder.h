@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QImage>
@@ -9,7 +10,7 @@ namespace Chimora::ImageUtils {
 // decode at a reduced size (JPEG) do so, which is most of the saving on a large wallpaper.
 // Throws std::runtime_error when the file cannot be read as a picture.
 class PictureDecoder {
-  public:
+public:
     // Scaled so that its larger side is `side`, keeping the aspect ratio (smaller pictures are enlarged).
     static QImage DecodeFitted(const QString& path, int side);
     // Scaled to exactly `size`, whatever the aspect ratio.

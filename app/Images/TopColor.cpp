@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TopColor.h"
 
 #include "ColorUtils.h"

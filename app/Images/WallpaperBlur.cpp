@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WallpaperBlur.h"
 
 #include "WallpaperPath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "ImageUtils.h"
@@ -15,7 +16,7 @@ namespace Chimora {
 // image callback on the worker thread; the receiver moves it to the UI thread. A run that a later Start or Cancel
 // has overtaken delivers nothing, so the last request wins. The destructor waits for runs still going.
 class WallpaperBlur {
-  public:
+public:
     using ImageHandler = std::function<void(std::shared_ptr<const QImage>)>;
 
     WallpaperBlur(ImageHandler onImage, ImageUtils::WallpaperChangedHandler onWallpaperChanged);
@@ -28,7 +29,7 @@ class WallpaperBlur {
     // Runs under way deliver nothing (the blur was switched off).
     void Cancel();
 
-  private:
+private:
     struct Run {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WallpaperPath.h"
 
 #include "Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ImageUtils.h"
 
 #include "CachedWallpaper.h"

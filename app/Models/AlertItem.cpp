@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertItem.h"
 
 #include <cstdio>
@@ -71,6 +72,5 @@ void AlertItem::SetReminderTimes(std::vector<LocalDateTime> times)
     std::lock_guard lock(_mutex);
     _reminderTimes = std::move(times);
 }
-
 
 } // namespace Chimora

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertScheduler.h"
 
 #include "AppUtils.h"

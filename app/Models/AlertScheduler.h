@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "AlertItem.h"
@@ -22,7 +23,7 @@ namespace Chimora {
 // a minute tick on the wall clock, and saves the list after each change. Standard C++ only; a UI adapter listens.
 // Every operation may be called from any thread.
 class AlertScheduler {
-  public:
+public:
     using AlertList = std::vector<std::shared_ptr<AlertItem>>;
 
     explicit AlertScheduler(TimerService& timers = TimerService::Default());
@@ -76,7 +77,7 @@ class AlertScheduler {
     // Ends the tick and the workers; waits for running ticks and handlers, and for pending saves.
     void Stop();
 
-  private:
+private:
     struct Lifetime;
     struct Subscriptions {
         int alert;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertItem.h"
 
 #include "Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SerialQueue.h"
 
 namespace Chimora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <condition_variable>
@@ -10,7 +11,7 @@ namespace Chimora {
 
 // Runs posted work one item at a time, in posting order, on a thread of its own.
 class SerialQueue {
-  public:
+public:
     SerialQueue();
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
@@ -22,7 +23,7 @@ class SerialQueue {
     // Runs what is queued, then ends the thread; later posts are dropped.
     void Stop();
 
-  private:
+private:
     void Loop();
 
     std::mutex _mutex;

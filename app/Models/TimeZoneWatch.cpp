@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TimeZoneWatch.h"
 
 #include <cstdlib>

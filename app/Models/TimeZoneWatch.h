@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <mutex>
@@ -7,12 +8,12 @@ namespace Chimora {
 
 // Notices a change of the process's local time zone: TZ set or cleared, or the system zone file replaced.
 class TimeZoneWatch {
-  public:
+public:
     TimeZoneWatch();
     // Re-reads the zone; true when it differs from the one seen last.
     bool Changed();
 
-  private:
+private:
     struct Zone {
         std::string tz;
         std::string name;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WindowAhead.h"
 
 #include "Clock.h"

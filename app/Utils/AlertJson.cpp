@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertJson.h"
 
 #include "JsonReader.h"
@@ -43,18 +44,30 @@ std::shared_ptr<AlertItem> ReadAlert(simdjson::dom::object object)
     for (const auto field : object) {
         const std::string_view key = field.key;
         const auto value = field.value;
-        if (key == "Id") alert->SetId(GetNullableString(value, key));
-        else if (key == "Title") alert->SetTitle(GetNullableString(value, key));
-        else if (key == "SortOrder") alert->SetSortOrder(GetInt32(value, key));
-        else if (key == "AlertSound") alert->SetAlertSound(GetNullableString(value, key));
-        else if (key == "ReminderSound") alert->SetReminderSound(GetNullableString(value, key));
-        else if (key == "StartTime") alert->SetStartTime(GetTimeOfDay(value, key));
-        else if (key == "EndTime") alert->SetEndTime(GetTimeOfDay(value, key));
-        else if (key == "AlertInterval") alert->SetAlertInterval(GetInt32(value, key));
-        else if (key == "ReminderOffset") alert->SetReminderOffset(GetInt32(value, key));
-        else if (key == "ReminderVolume") alert->SetReminderVolume(GetInt32(value, key));
-        else if (key == "AlertVolume") alert->SetAlertVolume(GetInt32(value, key));
-        else if (key == "IsEnabled") alert->SetIsEnabled(GetBool(value, key));
+        if (key == "Id")
+            alert->SetId(GetNullableString(value, key));
+        else if (key == "Title")
+            alert->SetTitle(GetNullableString(value, key));
+        else if (key == "SortOrder")
+            alert->SetSortOrder(GetInt32(value, key));
+        else if (key == "AlertSound")
+            alert->SetAlertSound(GetNullableString(value, key));
+        else if (key == "ReminderSound")
+            alert->SetReminderSound(GetNullableString(value, key));
+        else if (key == "StartTime")
+            alert->SetStartTime(GetTimeOfDay(value, key));
+        else if (key == "EndTime")
+            alert->SetEndTime(GetTimeOfDay(value, key));
+        else if (key == "AlertInterval")
+            alert->SetAlertInterval(GetInt32(value, key));
+        else if (key == "ReminderOffset")
+            alert->SetReminderOffset(GetInt32(value, key));
+        else if (key == "ReminderVolume")
+            alert->SetReminderVolume(GetInt32(value, key));
+        else if (key == "AlertVolume")
+            alert->SetAlertVolume(GetInt32(value, key));
+        else if (key == "IsEnabled")
+            alert->SetIsEnabled(GetBool(value, key));
         else
             for (int day = 0; day < 7; ++day)
                 if (key == DayNames[day])

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AppUtils.h"
 
 #include "FileUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ControlUtils.h"
 
 #include "DateTimeUtils.h"

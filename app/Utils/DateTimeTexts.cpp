@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DateTimeUtils.h"
 
 #include "BaseSettings.h"
@@ -38,7 +39,8 @@ std::string ToShortTimeFormat(Ticks timeOfDay)
     const auto parts = Split(timeOfDay);
     if (UseTwentyFourHourClock)
         return Printf("%d:%02d", parts.hours, std::abs(parts.minutes));
-    return Printf("%d:%02d %s", TwelveHour(std::abs(parts.hours)), std::abs(parts.minutes), Designator(std::abs(parts.hours)));
+    return Printf("%d:%02d %s", TwelveHour(std::abs(parts.hours)), std::abs(parts.minutes),
+                  Designator(std::abs(parts.hours)));
 }
 
 std::string ToDetailedTime(LocalDateTime time)

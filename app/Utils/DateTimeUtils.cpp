@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DateTimeUtils.h"
 
 #include "Clock.h"

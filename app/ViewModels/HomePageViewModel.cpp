@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HomePageViewModel.h"
 
 #include "DateTimeUtils.h"
@@ -8,8 +9,7 @@
 
 namespace Chimora {
 
-HomePageViewModel::HomePageViewModel(TimerService& timers, QObject* parent)
-    : ViewModelBase(parent), _scheduler(timers)
+HomePageViewModel::HomePageViewModel(TimerService& timers, QObject* parent) : ViewModelBase(parent), _scheduler(timers)
 {
     _scheduler.SetListener(this);
 }

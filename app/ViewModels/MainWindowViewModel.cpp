@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindowViewModel.h"
 
 #include "DateTimeUtils.h"
@@ -28,7 +29,8 @@ void MainWindowViewModel::UpdateAlerts(AlertJson::AlertList alerts)
     if (count == _alertCount)
         return;
     Log::Debug("Active alert count needs updating");
-    SetProperty(_isAlertCountVisible, count > 0, "IsAlertCountVisible", &MainWindowViewModel::IsAlertCountVisibleChanged);
+    SetProperty(_isAlertCountVisible, count > 0, "IsAlertCountVisible",
+                &MainWindowViewModel::IsAlertCountVisibleChanged);
     SetProperty(_alertCount, count, "AlertCount", &MainWindowViewModel::AlertCountChanged);
 }
 

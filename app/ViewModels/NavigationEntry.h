@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QObject>
@@ -22,13 +23,13 @@ class NavigationEntry : public QObject {
     Q_PROPERTY(bool isVisible MEMBER _isVisible NOTIFY Changed)
     // The pane's own settings item opens this entry's page; the pane draws no item of its own for it.
     Q_PROPERTY(bool isSettings MEMBER _isSettings NOTIFY Changed)
-  public:
+public:
     using QObject::QObject;
 
-  signals:
+signals:
     void Changed();
 
-  private:
+private:
     QString _tag;
     QString _title;
     QString _glyph;

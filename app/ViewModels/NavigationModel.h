@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "NavigationEntry.h"
@@ -19,7 +20,7 @@ class NavigationModel : public QAbstractListModel {
     Q_CLASSINFO("DefaultProperty", "entries")
     // The entry the pane's settings item stands for, or null.
     Q_PROPERTY(Chimora::NavigationEntry* settingsEntry READ SettingsEntry NOTIFY EntriesChanged)
-  public:
+public:
     enum Role {
         EntryRole = Qt::UserRole + 1,
         TagRole,
@@ -44,11 +45,11 @@ class NavigationModel : public QAbstractListModel {
     Q_INVOKABLE Chimora::NavigationEntry* find(const QString& tag) const;
     NavigationEntry* SettingsEntry() const;
 
-  signals:
+signals:
     // An entry came or went.
     void EntriesChanged();
 
-  private:
+private:
     QQmlListProperty<NavigationEntry> Entries();
 
     std::vector<NavigationEntry*> _entries;

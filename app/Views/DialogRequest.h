@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QObject>
@@ -36,7 +37,7 @@ class DialogRequest : public QObject {
     Q_PROPERTY(QString closeButtonText READ CloseButtonText CONSTANT)
     Q_PROPERTY(int defaultButton READ DefaultButton CONSTANT)
     Q_PROPERTY(bool fullSizeDesired READ FullSizeDesired CONSTANT)
-  public:
+public:
     DialogRequest(ContentDialogOptions options, QObject* parent) : QObject(parent), _options(std::move(options)) {}
 
     QString Title() const { return _options.Title; }
@@ -49,11 +50,11 @@ class DialogRequest : public QObject {
     int DefaultButton() const { return _options.DefaultButton; }
     bool FullSizeDesired() const { return _options.FullSizeDesired; }
 
-  signals:
+signals:
     // Raised once, when the dialog has closed, with the button that closed it (a DialogService::Button).
     void Finished(int result);
 
-  private:
+private:
     ContentDialogOptions _options;
 };
 

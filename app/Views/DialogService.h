@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "DialogRequest.h"
@@ -20,7 +21,7 @@ class DialogService : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DialogRequest* Current READ Current NOTIFY CurrentChanged)
-  public:
+public:
     // The values are those of the Fluent ContentDialog's buttons.
     enum Button { None = 0, Primary = 1, Close = 3 };
     Q_ENUM(Button)
@@ -43,10 +44,10 @@ class DialogService : public QObject {
     Q_INVOKABLE void Attach(QObject* host);
     Q_INVOKABLE void Finish(int result);
 
-  signals:
+signals:
     void CurrentChanged();
 
-  private:
+private:
     struct Pending;
     void Enqueue(std::shared_ptr<Pending> pending);
     void ShowNext();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
 #include "AppName.h"
@@ -16,7 +17,6 @@
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
-
 
 namespace Chimora {
 
@@ -61,8 +61,8 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
     connect(_window, &QWindow::heightChanged, this, &MainWindow::OnSizeChanged);
     connect(_window, &QWindow::windowStateChanged, this, &MainWindow::OnWindowStateChanged);
     connect(_window, &QWindow::visibleChanged, this, &MainWindow::OnVisibleChanged);
-    connect(_window, &QQuickWindow::frameSwapped, this, [] { Log::Debug("Main window shown"); },
-            Qt::SingleShotConnection);
+    connect(
+        _window, &QQuickWindow::frameSwapped, this, [] { Log::Debug("Main window shown"); }, Qt::SingleShotConnection);
 }
 
 MainWindow::~MainWindow()

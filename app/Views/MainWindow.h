@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "AlertJson.h"
@@ -7,8 +8,8 @@
 #include <QObject>
 #include <QSizeF>
 
-#include <mutex>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 class QQmlApplicationEngine;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TrayMenu.h"
 
 #include "App.h"
@@ -31,7 +32,8 @@ void UpdateTrayMenu(QMenu* menu, const AlertJson::AlertList& alerts, const std::
     QStringList titles;
     for (const auto& alert : alerts)
         if (alert->IsEnabled() && DateTimeUtils::IsAlertBetweenStartEndTime(*alert))
-            titles << QString::fromStdString(alert->Title()).replace(QLatin1Char('&'), QStringLiteral("&&")); // shown as typed
+            titles << QString::fromStdString(alert->Title())
+                          .replace(QLatin1Char('&'), QStringLiteral("&&")); // shown as typed
 
     // Up to date when the entries show the live titles in their order.
     QStringList shown;

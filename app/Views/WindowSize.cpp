@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WindowSize.h"
 
 #include <algorithm>

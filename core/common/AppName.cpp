@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AppName.h"
 
 namespace Chimora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CurrentProcess.h"
 
 #include <sys/stat.h>

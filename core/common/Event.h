@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <algorithm>
@@ -18,8 +19,7 @@ namespace Chimora {
 // so its subscriber may go at once. Unsubscribe waits for a call of that handler running on another thread;
 // called from inside a handler on the raising thread it does not wait for its own call. So never unsubscribe
 // while holding a lock that the handler takes.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <algorithm>
@@ -13,8 +14,7 @@ namespace Chimora {
 // One replaceable handler that any thread may call: a caller takes the current one and calls it outside the
 // lock. Once Set has returned, no other thread is still inside the handler it replaced, so the handler's owner
 // may go at once; Set waits for such a call, but not for one on its own thread (a handler may replace itself).
-template <class Handler>
-class HandlerSlot {
+template <class Handler> class HandlerSlot {
     struct Entry {
         explicit Entry(Handler handler) : handler(std::move(handler)) {}
         const Handler handler;
@@ -26,10 +26,7 @@ public:
     class Lease {
     public:
         Lease() = default;
-        Lease(Lease&& other) noexcept
-            : _slot(std::exchange(other._slot, nullptr)), _entry(std::move(other._entry))
-        {
-        }
+        Lease(Lease&& other) noexcept : _slot(std::exchange(other._slot, nullptr)), _entry(std::move(other._entry)) {}
         Lease& operator=(Lease&&) = delete;
         ~Lease()
         {

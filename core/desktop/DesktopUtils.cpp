@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DesktopUtils.h"
 
 #include "Log.h"
@@ -6,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 
 namespace Chimora::DesktopUtils {
 namespace {

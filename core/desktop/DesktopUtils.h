@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>
@@ -11,8 +12,8 @@ namespace Chimora::DesktopUtils {
 std::shared_future<void> MessageBox(const std::string& title, const std::string& message);
 
 // The window layer installs how a message is shown; it calls done() when the dialog has closed.
-using MessagePresenter = std::function<void(const std::string& title, const std::string& message,
-                                            std::function<void()> done)>;
+using MessagePresenter =
+    std::function<void(const std::string& title, const std::string& message, std::function<void()> done)>;
 void SetMessagePresenter(MessagePresenter presenter);
 
 // Opens an absolute http or https address in the user's browser; anything else, or a failure to hand it to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DesktopUtils.h"
 
 #include "HandlerSlot.h"
@@ -14,7 +15,7 @@ HandlerSlot<MessagePresenter> Presenter;
 // The handle of one message: completed when its dialog has closed, or when the request is dropped unshown (the
 // application went first), so no one waiting on it is left with a broken promise.
 class Closed {
-  public:
+public:
     std::shared_future<void> Handle() { return _promise.get_future().share(); }
     void Complete()
     {
@@ -23,7 +24,7 @@ class Closed {
     }
     ~Closed() { Complete(); }
 
-  private:
+private:
     std::promise<void> _promise;
     std::atomic<bool> _completed{false};
 };

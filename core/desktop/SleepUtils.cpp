@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SleepUtils.h"
 
 #include "Log.h"
@@ -28,7 +29,6 @@ void AllowSleep()
     Log::Debug("Allowing computer to go to sleep");
     SetThreadExecutionState(EsContinuous);
 }
-
 
 namespace {
 
@@ -162,6 +162,5 @@ std::uint32_t SetThreadExecutionState(std::uint32_t state)
     }
     return previous;
 }
-
 
 } // namespace Chimora::SleepUtils

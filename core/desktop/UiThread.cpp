@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UiThread.h"
 
 #include <QCoreApplication>

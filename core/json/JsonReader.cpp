@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "JsonReader.h"
 
 #include <limits>
@@ -66,11 +67,16 @@ std::optional<std::string> GetNullableString(simdjson::dom::element value, std::
 std::optional<double> GetNullableDouble(simdjson::dom::element value, std::string_view name)
 {
     switch (value.type()) {
-    case element_type::NULL_VALUE: return std::nullopt;
-    case element_type::INT64: return static_cast<double>(value.get_int64().value_unsafe());
-    case element_type::UINT64: return static_cast<double>(value.get_uint64().value_unsafe());
-    case element_type::DOUBLE: return value.get_double().value_unsafe();
-    default: Fail(name, "a number or null");
+    case element_type::NULL_VALUE:
+        return std::nullopt;
+    case element_type::INT64:
+        return static_cast<double>(value.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return static_cast<double>(value.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return value.get_double().value_unsafe();
+    default:
+        Fail(name, "a number or null");
     }
 }
 

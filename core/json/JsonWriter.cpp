@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "JsonWriter.h"
 
 #include "StringUtils.h"
@@ -30,21 +31,40 @@ void JsonWriter::AppendEscaped(std::string& out, std::string_view utf8)
         if (byte >= 0x20 && byte < 0x7F) {
             ++i;
             switch (byte) {
-            case '\\': out += "\\\\"; break;
-            case '"': case '&': case '\'': case '+': case '<': case '>': case '`':
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+            case '&':
+            case '\'':
+            case '+':
+            case '<':
+            case '>':
+            case '`':
                 AppendUnicodeEscape(out, byte);
                 break;
-            default: out += static_cast<char>(byte);
+            default:
+                out += static_cast<char>(byte);
             }
             continue;
         }
         const uint32_t cp = StringUtils::DecodeUtf8(utf8, i);
         switch (cp) {
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (cp >= 0x10000) {
                 const uint32_t v = cp - 0x10000;

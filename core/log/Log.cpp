@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Log.h"
 
 #include <algorithm>
@@ -55,8 +56,9 @@ void WriteTo(const Logger& logger, LogLevel level, const std::exception* excepti
 std::optional<LogLevel> ParseLogLevel(std::string_view name)
 {
     static constexpr std::pair<std::string_view, LogLevel> Names[] = {
-        {"Verbose", LogLevel::Verbose}, {"Trace", LogLevel::Verbose},     {"Debug", LogLevel::Debug},
-        {"Information", LogLevel::Information}, {"Warning", LogLevel::Warning}, {"Error", LogLevel::Error},
+        {"Verbose", LogLevel::Verbose}, {"Trace", LogLevel::Verbose},
+        {"Debug", LogLevel::Debug},     {"Information", LogLevel::Information},
+        {"Warning", LogLevel::Warning}, {"Error", LogLevel::Error},
         {"Fatal", LogLevel::Fatal},
     };
     for (const auto& [text, level] : Names)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "LogEvent.h"
@@ -32,8 +33,7 @@ private:
         // steady_clock ticks before which the sink is not tried again; 0 while it works.
         mutable std::atomic<std::chrono::steady_clock::rep> retryAt{0};
     };
-    template <class Action>
-    void Use(const SinkState& state, size_t index, bool emits, Action&& action) const noexcept;
+    template <class Action> void Use(const SinkState& state, size_t index, bool emits, Action&& action) const noexcept;
 
     LogLevel _minimumLevel;
     std::chrono::steady_clock::duration _retryAfter;
@@ -52,8 +52,7 @@ bool IsEnabled(LogLevel level);
 void Write(LogLevel level, const std::exception* exception, std::string_view messageTemplate, LogProperties properties);
 
 namespace Detail {
-template <class... Args>
-LogProperties Bind(std::string_view messageTemplate, const Args&... args);
+template <class... Args> LogProperties Bind(std::string_view messageTemplate, const Args&... args);
 }
 
 template <class... Args>
@@ -68,27 +67,40 @@ void Write(LogLevel level, const std::exception* exception, std::string_view mes
     }
 }
 
-template <class... Args>
-void Verbose(std::string_view t, const Args&... a) { Write(LogLevel::Verbose, nullptr, t, a...); }
-template <class... Args>
-void Debug(std::string_view t, const Args&... a) { Write(LogLevel::Debug, nullptr, t, a...); }
-template <class... Args>
-void Information(std::string_view t, const Args&... a) { Write(LogLevel::Information, nullptr, t, a...); }
-template <class... Args>
-void Warning(std::string_view t, const Args&... a) { Write(LogLevel::Warning, nullptr, t, a...); }
-template <class... Args>
-void Error(std::string_view t, const Args&... a) { Write(LogLevel::Error, nullptr, t, a...); }
-template <class... Args>
-void Error(const std::exception& e, std::string_view t, const Args&... a) { Write(LogLevel::Error, &e, t, a...); }
-template <class... Args>
-void Fatal(std::string_view t, const Args&... a) { Write(LogLevel::Fatal, nullptr, t, a...); }
+template <class... Args> void Verbose(std::string_view t, const Args&... a)
+{
+    Write(LogLevel::Verbose, nullptr, t, a...);
+}
+template <class... Args> void Debug(std::string_view t, const Args&... a)
+{
+    Write(LogLevel::Debug, nullptr, t, a...);
+}
+template <class... Args> void Information(std::string_view t, const Args&... a)
+{
+    Write(LogLevel::Information, nullptr, t, a...);
+}
+template <class... Args> void Warning(std::string_view t, const Args&... a)
+{
+    Write(LogLevel::Warning, nullptr, t, a...);
+}
+template <class... Args> void Error(std::string_view t, const Args&... a)
+{
+    Write(LogLevel::Error, nullptr, t, a...);
+}
+template <class... Args> void Error(const std::exception& e, std::string_view t, const Args&... a)
+{
+    Write(LogLevel::Error, &e, t, a...);
+}
+template <class... Args> void Fatal(std::string_view t, const Args&... a)
+{
+    Write(LogLevel::Fatal, nullptr, t, a...);
+}
 
 namespace Detail {
 // Names the holes of a template by position: the first argument fills the first distinct hole.
 std::vector<std::string> HoleNames(std::string_view messageTemplate);
 
-template <class... Args>
-LogProperties Bind(std::string_view messageTemplate, const Args&... args)
+template <class... Args> LogProperties Bind(std::string_view messageTemplate, const Args&... args)
 {
     LogProperties properties;
     if constexpr (sizeof...(Args) > 0) {

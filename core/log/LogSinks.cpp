@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LogSinks.h"
 
 #include "JsonWriter.h"
@@ -81,13 +82,27 @@ std::string FormatTimestamp(std::chrono::system_clock::time_point time, std::str
             else
                 AppendTwo(out, (local.tm_year + 1900) % 100);
             break;
-        case 'M': AppendTwo(out, local.tm_mon + 1); break;
-        case 'd': AppendTwo(out, local.tm_mday); break;
-        case 'H': AppendTwo(out, local.tm_hour); break;
-        case 'h': AppendTwo(out, local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12); break;
-        case 'm': AppendTwo(out, local.tm_min); break;
-        case 's': AppendTwo(out, local.tm_sec); break;
-        case 't': out += local.tm_hour < 12 ? "AM" : "PM"; break;
+        case 'M':
+            AppendTwo(out, local.tm_mon + 1);
+            break;
+        case 'd':
+            AppendTwo(out, local.tm_mday);
+            break;
+        case 'H':
+            AppendTwo(out, local.tm_hour);
+            break;
+        case 'h':
+            AppendTwo(out, local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12);
+            break;
+        case 'm':
+            AppendTwo(out, local.tm_min);
+            break;
+        case 's':
+            AppendTwo(out, local.tm_sec);
+            break;
+        case 't':
+            out += local.tm_hour < 12 ? "AM" : "PM";
+            break;
         case 'f': {
             std::string digits = std::to_string(10'000'000 + ticks).substr(1);
             out += digits.substr(0, std::min<size_t>(run, 7));
@@ -109,7 +124,8 @@ std::string FormatTimestamp(std::chrono::system_clock::time_point time, std::str
             run = close == std::string_view::npos ? format.size() - i : close - i + 1;
             break;
         }
-        default: out.append(run, c);
+        default:
+            out.append(run, c);
         }
         i += run;
     }
@@ -125,13 +141,12 @@ std::string OutputTemplate::Render(const LogEvent& event) const
         if (token.name.empty())
             out += token.text;
         else if (token.name == "Timestamp")
-            out += FormatTimestamp(event.timestamp,
-                                   token.format.empty() ? "yyyy-MM-dd HH:mm:ss.fff zzz" : token.format);
+            out +=
+                FormatTimestamp(event.timestamp, token.format.empty() ? "yyyy-MM-dd HH:mm:ss.fff zzz" : token.format);
         else if (token.name == "Level")
             out += RenderLevel(event.level, token.format);
         else if (token.name == "Message")
-            out += RenderMessage(*event.messageTemplate, event.properties,
-                                 token.format.find('l') != std::string::npos);
+            out += RenderMessage(*event.messageTemplate, event.properties, token.format.find('l') != std::string::npos);
         else if (token.name == "NewLine")
             out += '\n';
         else if (token.name == "Exception") {

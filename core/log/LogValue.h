@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,7 @@ using LogValue = std::variant<std::monostate, bool, int64_t, uint64_t, double, s
 
 // How a type becomes a log value. Other parts of the program specialise it for their own types
 // (times of day, date-times) so that a template argument renders in their form.
-template <class T, class Enable = void>
-struct LogValueOf {
+template <class T, class Enable = void> struct LogValueOf {
     static LogValue Get(const T& value)
     {
         if constexpr (std::is_same_v<T, bool>)
@@ -36,16 +36,11 @@ struct LogValueOf {
     }
 };
 
-template <class T>
-struct LogValueOf<std::optional<T>> {
-    static LogValue Get(const std::optional<T>& value)
-    {
-        return value ? LogValueOf<T>::Get(*value) : LogValue{};
-    }
+template <class T> struct LogValueOf<std::optional<T>> {
+    static LogValue Get(const std::optional<T>& value) { return value ? LogValueOf<T>::Get(*value) : LogValue{}; }
 };
 
-template <class T>
-LogValue ToLogValue(const T& value)
+template <class T> LogValue ToLogValue(const T& value)
 {
     if constexpr (std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, std::nullptr_t>)
         return std::string(std::string_view(value));

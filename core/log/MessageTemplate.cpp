@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MessageTemplate.h"
 
 #include "JsonWriter.h"
@@ -122,8 +123,8 @@ std::string RenderMessage(const MessageTemplate& tmpl, const LogProperties& prop
             out += token.text;
             continue;
         }
-        const auto found = std::find_if(properties.begin(), properties.end(),
-                                        [&](const auto& p) { return p.first == token.name; });
+        const auto found =
+            std::find_if(properties.begin(), properties.end(), [&](const auto& p) { return p.first == token.name; });
         if (found == properties.end())
             out += token.text;
         else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "LogValue.h"
@@ -14,9 +15,9 @@ namespace Chimora {
 class MessageTemplate {
 public:
     struct Token {
-        std::string text;     // literal text, or the hole as written ("{Count}")
-        std::string name;     // the property name; empty for literal text
-        std::string format;   // what follows ':' inside the hole
+        std::string text;   // literal text, or the hole as written ("{Count}")
+        std::string name;   // the property name; empty for literal text
+        std::string format; // what follows ':' inside the hole
     };
 
     explicit MessageTemplate(std::string_view text);

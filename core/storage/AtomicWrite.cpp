@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AtomicWrite.h"
 
 #include "Log.h"

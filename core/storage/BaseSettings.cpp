@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BaseSettings.h"
 
 #include "JsonReader.h"
@@ -54,20 +55,34 @@ std::optional<BaseSettings> BaseSettings::FromJson(std::string_view text)
     for (const auto field : object) {
         const std::string_view key = field.key;
         const auto value = field.value;
-        if (key == "IncludeSystemSounds") s.IncludeSystemSounds = GetBool(value, key);
-        else if (key == "HideWhenMinimized") s.HideWhenMinimized = GetBool(value, key);
-        else if (key == "LaunchStartup") s.LaunchStartup = GetBool(value, key);
-        else if (key == "StartMinimized") s.StartMinimized = GetBool(value, key);
-        else if (key == "EnableTransparency") s.EnableTransparency = GetBool(value, key);
-        else if (key == "PreventSleep") s.PreventSleep = GetBool(value, key);
-        else if (key == "TwentyFourHourClock") s.TwentyFourHourClock = GetBool(value, key);
-        else if (key == "SystemTheme") s.SystemTheme = GetNullableString(value, key);
-        else if (key == "Width") s.Width = GetNullableDouble(value, key);
-        else if (key == "Height") s.Height = GetNullableDouble(value, key);
-        else if (key == "BackgroundHash") s.BackgroundHash = GetInt64(value, key);
-        else if (key == "AccentColor") s.AccentColor = GetNullableString(value, key);
-        else if (key == "AccentColorOverride") s.AccentColorOverride = GetNullableString(value, key);
-        else if (key == "UseManualBlur") s.UseManualBlur = GetBool(value, key);
+        if (key == "IncludeSystemSounds")
+            s.IncludeSystemSounds = GetBool(value, key);
+        else if (key == "HideWhenMinimized")
+            s.HideWhenMinimized = GetBool(value, key);
+        else if (key == "LaunchStartup")
+            s.LaunchStartup = GetBool(value, key);
+        else if (key == "StartMinimized")
+            s.StartMinimized = GetBool(value, key);
+        else if (key == "EnableTransparency")
+            s.EnableTransparency = GetBool(value, key);
+        else if (key == "PreventSleep")
+            s.PreventSleep = GetBool(value, key);
+        else if (key == "TwentyFourHourClock")
+            s.TwentyFourHourClock = GetBool(value, key);
+        else if (key == "SystemTheme")
+            s.SystemTheme = GetNullableString(value, key);
+        else if (key == "Width")
+            s.Width = GetNullableDouble(value, key);
+        else if (key == "Height")
+            s.Height = GetNullableDouble(value, key);
+        else if (key == "BackgroundHash")
+            s.BackgroundHash = GetInt64(value, key);
+        else if (key == "AccentColor")
+            s.AccentColor = GetNullableString(value, key);
+        else if (key == "AccentColorOverride")
+            s.AccentColorOverride = GetNullableString(value, key);
+        else if (key == "UseManualBlur")
+            s.UseManualBlur = GetBool(value, key);
     }
     return s;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileSystemCalls.h"
 
 #include <cstdio>

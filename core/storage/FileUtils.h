@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The file operations grouped under one name: known folders, bounded reads, atomic saves, copies of damaged

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "KnownFolders.h"
 
-#include "Log.h"
 #include "CurrentProcess.h"
+#include "Log.h"
 
 #include <algorithm>
 #include <cerrno>

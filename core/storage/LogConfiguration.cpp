@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LogConfiguration.h"
 
 #include "FileUtils.h"
@@ -59,10 +60,11 @@ std::unique_ptr<LogSink> MakeSink(simdjson::dom::object spec, const std::filesys
     const std::string type = GetString(spec, "Type", "");
     std::unique_ptr<LogSink> sink;
     if (type == "Console") {
-        sink = std::make_unique<TextSink>(MakeConsoleTarget(),
-                                          GetString(spec, "OutputTemplate", OutputTemplate::Default));
+        sink =
+            std::make_unique<TextSink>(MakeConsoleTarget(), GetString(spec, "OutputTemplate", OutputTemplate::Default));
     } else if (type == "File" || type == "JsonFile") {
-        const std::filesystem::path file = logFolder / ConfinedPath(GetString(spec, "Path", type == "File" ? "chimora.log" : "chimora.jsonl"));
+        const std::filesystem::path file =
+            logFolder / ConfinedPath(GetString(spec, "Path", type == "File" ? "chimora.log" : "chimora.jsonl"));
         int64_t retained = 31;
         simdjson::dom::element value;
         if (!spec["RetainedFileCountLimit"].get(value))
@@ -72,8 +74,10 @@ std::unique_ptr<LogSink> MakeSink(simdjson::dom::object spec, const std::filesys
         std::filesystem::create_directories(file.parent_path());
         auto target = MakeDailyFileTarget(file, static_cast<int>(retained));
         if (type == "File")
-            sink = std::make_unique<TextSink>(target, GetString(spec, "OutputTemplate",
-                                                                "{Timestamp:yyyy-MM-dd HH:mm:ss.fff zzz} [{Level:u3}] {Message:lj}{NewLine}{Exception}"));
+            sink = std::make_unique<TextSink>(
+                target,
+                GetString(spec, "OutputTemplate",
+                          "{Timestamp:yyyy-MM-dd HH:mm:ss.fff zzz} [{Level:u3}] {Message:lj}{NewLine}{Exception}"));
         else
             sink = std::make_unique<JsonLinesSink>(target);
     } else {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReadRegularFile.h"
 
 #include "FileSystemCalls.h"

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "RestoreFile.h"
 
 #include "FileUtils.h"
 
-#include "Log.h"
 #include "CurrentProcess.h"
+#include "Log.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SetAside.h"
 
 #include "FileSystemCalls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <chrono>
@@ -10,8 +11,8 @@ namespace Chimora::FileUtils {
 // as a save and never over an existing file, and returns the copy's path. A copy with the same content that is
 // already there is returned instead of making another. None when path holds nothing to keep (no file, or no
 // regular file). Throws when the file cannot be read or the copy cannot be written.
-std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
-                                              std::chrono::system_clock::time_point now =
-                                                  std::chrono::system_clock::now());
+std::optional<std::filesystem::path>
+SetAside(const std::filesystem::path& path,
+         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 } // namespace Chimora::FileUtils

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SettingsFile.h"
 
 #include "KnownFolders.h"
@@ -13,8 +14,7 @@ std::atomic<SettingsStore*> Installed{nullptr};
 
 // Without an installed store the file is still read and written the same way, under the same lock; only
 // nobody hears of the change.
-template <class Action>
-auto WithStore(Action&& action)
+template <class Action> auto WithStore(Action&& action)
 {
     if (auto* store = Installed.load(std::memory_order_acquire))
         return action(*store);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ApplicationVersion.h"
 
 #include <charconv>

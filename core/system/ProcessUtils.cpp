@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "ProcessUtils.h"
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <csignal>
 #include <stdexcept>
 #include <system_error>
 

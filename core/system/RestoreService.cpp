@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RestoreService.h"
 
 #include "FileUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SystemStartup.h"
 
 #include "CurrentProcess.h"
@@ -12,7 +13,6 @@
 #include <system_error>
 
 #include <sys/stat.h>
-
 
 namespace fs = std::filesystem;
 
@@ -142,7 +142,6 @@ std::string WithLineFeeds(std::string_view text)
     }
     return result;
 }
-
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Clock.h"
 
 #include "Event.h"
@@ -86,8 +87,7 @@ std::chrono::system_clock::time_point ToInstant(LocalDateTime time)
     using namespace std::chrono;
     std::tm tm = ToTm(time);
     const std::time_t whole = std::mktime(&tm);
-    return system_clock::from_time_t(whole) +
-           duration_cast<system_clock::duration>(time - floor<seconds>(time));
+    return system_clock::from_time_t(whole) + duration_cast<system_clock::duration>(time - floor<seconds>(time));
 }
 
 LocalDateTime ToLocal(std::chrono::system_clock::time_point instant)

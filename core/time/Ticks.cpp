@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Ticks.h"
 
 #include <cstdio>

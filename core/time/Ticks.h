@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "LogValue.h"
@@ -12,8 +13,7 @@ using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 using LocalDateTime = std::chrono::local_time<Ticks>;
 
 // Date-times in the log read "2025-06-03 12:15:00".
-template <>
-struct LogValueOf<LocalDateTime> {
+template <> struct LogValueOf<LocalDateTime> {
     static LogValue Get(const LocalDateTime& time);
 };
 

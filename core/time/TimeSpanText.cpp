@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TimeSpanText.h"
 
 #include <cstdio>
@@ -51,10 +52,11 @@ std::string Format(Ticks value)
     if (negative)
         buffer[length++] = '-';
     if (days > 0)
-        length += std::snprintf(buffer + length, sizeof buffer - length, "%llu.", static_cast<unsigned long long>(days));
-    length += std::snprintf(buffer + length, sizeof buffer - length, "%02u:%02u:%02u",
-                            static_cast<unsigned>(seconds / 3600), static_cast<unsigned>(seconds / 60 % 60),
-                            static_cast<unsigned>(seconds % 60));
+        length +=
+            std::snprintf(buffer + length, sizeof buffer - length, "%llu.", static_cast<unsigned long long>(days));
+    length +=
+        std::snprintf(buffer + length, sizeof buffer - length, "%02u:%02u:%02u", static_cast<unsigned>(seconds / 3600),
+                      static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
     if (fraction > 0)
         length += std::snprintf(buffer + length, sizeof buffer - length, ".%07u", static_cast<unsigned>(fraction));
     return std::string(buffer, length);

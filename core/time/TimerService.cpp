@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TimerService.h"
 
 #include "Clock.h"
@@ -25,8 +26,7 @@ constexpr auto LongestBlindWait = milliseconds(1000);
 // How long it rests after a failure, so that a failure that repeats does not spin.
 constexpr auto FailureRest = milliseconds(100);
 
-template <class Action>
-void Quietly(Action&& action) noexcept
+template <class Action> void Quietly(Action&& action) noexcept
 {
     try {
         action();
@@ -283,10 +283,10 @@ void TimerService::WaitForWake(std::optional<LocalDateTime> next)
     }
     ReportSuccess("poll");
     uint64_t count;
-    if (fds[0].revents & POLLIN)
-        [[maybe_unused]] const auto read = ::read(_wakeFd.Get(), &count, sizeof count);
-    if (timerArmed && (fds[1].revents & POLLIN))
-        [[maybe_unused]] const auto read = ::read(_timerFd.Get(), &count, sizeof count); // ECANCELED: clock was set
+    if (fds[0].revents & POLLIN) [[maybe_unused]]
+        const auto read = ::read(_wakeFd.Get(), &count, sizeof count);
+    if (timerArmed && (fds[1].revents & POLLIN)) [[maybe_unused]]
+        const auto read = ::read(_timerFd.Get(), &count, sizeof count); // ECANCELED: clock was set
 }
 
 void TimerService::Backoff()

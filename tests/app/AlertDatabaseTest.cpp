@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AppUtils.h"
 #include "FileUtils.h"
 #include "TestSupport.h"
@@ -142,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Table, AlertDatabaseRejects,
 // A title saved by another program in Latin-1 must not cost the user every alert.
 TEST_F(AlertDatabaseTest, BytesThatAreNotUtf8ReadAsReplacementCharacters)
 {
-    const std::string latin1 = R"([{"Title":"Caf)" "\xE9" R"("},{"Title":"Tea"}])";
+    const std::string latin1 = R"([{"Title":"Caf)"
+                               "\xE9"
+                               R"("},{"Title":"Tea"}])";
     Store(latin1);
     const auto alerts = AppUtils::ReadDb();
     ASSERT_EQ(alerts.size(), 2u);
@@ -177,8 +180,8 @@ TEST_F(AlertDatabaseTest, NoFileInPlaceOfTheDatabaseEndsOrBlocksTheProgram)
         {"fifo", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, false},
         {"link_to_dev_zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, false},
         {"link_loop", [](const fs::path& f) { fs::create_symlink(f, f); }, false},
-        {"over_64_megabytes", [](const fs::path& f) { Support::WriteFile(f, "[]"), fs::resize_file(f, (64 << 20) + 1); },
-         true},
+        {"over_64_megabytes",
+         [](const fs::path& f) { Support::WriteFile(f, "[]"), fs::resize_file(f, (64 << 20) + 1); }, true},
     };
     fs::create_directories(home.AppFolder());
     for (const auto& c : cases) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertItem.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ namespace {
 TEST(AlertItem, FreshRecord)
 {
     AlertItem alert;
-    EXPECT_TRUE(std::regex_match(alert.Id(), std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(
+        std::regex_match(alert.Id(), std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << alert.Id();
     EXPECT_EQ(alert.Title(), "");
     EXPECT_EQ(alert.TitleValue(), std::string()); // an empty string, not a missing one
@@ -46,7 +48,8 @@ TEST(AlertItem, EventsReachEverySubscriberUntilUnsubscribed)
 {
     AlertItem alert;
     std::vector<std::string> seen;
-    const int first = alert.AlertPlayed.Subscribe([&](AlertItem&, const std::string& id) { seen.push_back("1:" + id); });
+    const int first =
+        alert.AlertPlayed.Subscribe([&](AlertItem&, const std::string& id) { seen.push_back("1:" + id); });
     alert.AlertPlayed.Subscribe([&](AlertItem& sender, const std::string&) { seen.push_back(sender.Title()); });
     alert.SetTitle("Stretch");
     alert.AlertPlayed.Raise(alert, alert.Id());

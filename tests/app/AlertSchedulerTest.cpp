@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertScheduler.h"
 #include "AlertJson.h"
 #include "AppUtils.h"
@@ -38,7 +39,7 @@ std::string Text(LocalDateTime time)
 
 // Writes down every change the list reports, in the order it was told.
 class Recorder : public AlertListListener {
-  public:
+public:
     void OnInserted(int row, const std::shared_ptr<AlertItem>&) override { Add("insert " + std::to_string(row)); }
     void OnRemoved(int row) override { Add("remove " + std::to_string(row)); }
     void OnReplaced(int row, const std::shared_ptr<AlertItem>& alert) override
@@ -68,7 +69,7 @@ class Recorder : public AlertListListener {
     // Set before the scheduler starts.
     std::function<void(AlertItem&)> beforeReplace;
 
-  private:
+private:
     void Add(std::string event)
     {
         std::lock_guard lock(_mutex);
@@ -89,7 +90,7 @@ struct AlertSpec {
 };
 
 class AlertSchedulerTest : public testing::Test {
-  protected:
+protected:
     void TearDown() override
     {
         scheduler.reset();

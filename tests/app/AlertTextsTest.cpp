@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AlertItem.h"
 #include "BaseSettings.h"
 #include "DateTimeUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves alerts.json and settings.json over and over through the program's own save paths, for
 // scripts/kill-saves, which kills it at random moments and checks what each kill left behind.
 //   save_loop run FIRST  saves version FIRST, FIRST + 1, ... of both files, and prints "saved N" once both

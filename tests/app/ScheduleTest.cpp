@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DateTimeUtils.h"
 #include "FakeClock.h"
 #include "TestSupport.h"
@@ -16,8 +17,8 @@ namespace {
 // 3 June 2025 is a Tuesday.
 constexpr int Tuesday = 2, Wednesday = 3;
 
-std::shared_ptr<AlertItem> MakeAlert(Ticks start, Ticks end, int32_t interval, std::initializer_list<int> days = {Tuesday},
-                                     int32_t reminderOffset = 0)
+std::shared_ptr<AlertItem> MakeAlert(Ticks start, Ticks end, int32_t interval,
+                                     std::initializer_list<int> days = {Tuesday}, int32_t reminderOffset = 0)
 {
     auto alert = std::make_shared<AlertItem>();
     alert->SetTitle("Stretch");
@@ -105,27 +106,61 @@ TEST_P(ScheduleWindows, GeneratesTheWallClockTimes)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScheduleWindows,
-    testing::Values(
-        WindowCase{"past_the_end_stops", hours(8), hours(9), 1500, {Tuesday}, At(2025, 6, 3, 7),
-                   {At(2025, 6, 3, 8), At(2025, 6, 3, 8, 25), At(2025, 6, 3, 8, 50)}},
-        WindowCase{"across_midnight", hours(22), hours(2), 3600, {Tuesday}, At(2025, 6, 3, 12),
-                   Every(At(2025, 6, 3, 22), At(2025, 6, 4, 2), hours(1))},
-        WindowCase{"whole_day_window", hours(9), hours(9), 3600, {Tuesday}, At(2025, 6, 3, 12),
-                   Every(At(2025, 6, 3, 9), At(2025, 6, 4, 9), hours(1))},
-        WindowCase{"day_not_selected", hours(8), hours(17), 900, {Wednesday}, At(2025, 6, 3, 12), {}},
-        // An end that holds whole days lies before the start on the clock: the start alone.
-        WindowCase{"end_holding_whole_days", hours(17) + minutes(45), days(1) + hours(9), 900, {Tuesday},
-                   At(2025, 6, 3, 12), {At(2025, 6, 3, 17, 45)}},
-        // After midnight, the rest of last night's window comes first.
-        WindowCase{"rest_of_last_night", hours(22), hours(2), 3600, {Tuesday, Wednesday}, At(2025, 6, 4, 0, 30),
-                   {At(2025, 6, 4, 1), At(2025, 6, 4, 2), At(2025, 6, 4, 22), At(2025, 6, 4, 23), At(2025, 6, 5, 0),
-                    At(2025, 6, 5, 1), At(2025, 6, 5, 2)}},
-        WindowCase{"last_night_only", hours(22), hours(2), 3600, {Tuesday}, At(2025, 6, 4, 1),
-                   {At(2025, 6, 4, 1), At(2025, 6, 4, 2)}},
-        WindowCase{"last_night_over", hours(22), hours(2), 3600, {Tuesday}, At(2025, 6, 4, 2, 0, 1), {}},
-        // Where yesterday's whole-day window meets today's, the shared time is listed once.
-        WindowCase{"whole_day_windows_meet", hours(9), hours(9), 3 * 3600, {Tuesday, Wednesday}, At(2025, 6, 4, 5),
-                   Every(At(2025, 6, 4, 6), At(2025, 6, 5, 9), hours(3))}),
+    testing::Values(WindowCase{"past_the_end_stops",
+                               hours(8),
+                               hours(9),
+                               1500,
+                               {Tuesday},
+                               At(2025, 6, 3, 7),
+                               {At(2025, 6, 3, 8), At(2025, 6, 3, 8, 25), At(2025, 6, 3, 8, 50)}},
+                    WindowCase{"across_midnight",
+                               hours(22),
+                               hours(2),
+                               3600,
+                               {Tuesday},
+                               At(2025, 6, 3, 12),
+                               Every(At(2025, 6, 3, 22), At(2025, 6, 4, 2), hours(1))},
+                    WindowCase{"whole_day_window",
+                               hours(9),
+                               hours(9),
+                               3600,
+                               {Tuesday},
+                               At(2025, 6, 3, 12),
+                               Every(At(2025, 6, 3, 9), At(2025, 6, 4, 9), hours(1))},
+                    WindowCase{"day_not_selected", hours(8), hours(17), 900, {Wednesday}, At(2025, 6, 3, 12), {}},
+                    // An end that holds whole days lies before the start on the clock: the start alone.
+                    WindowCase{"end_holding_whole_days",
+                               hours(17) + minutes(45),
+                               days(1) + hours(9),
+                               900,
+                               {Tuesday},
+                               At(2025, 6, 3, 12),
+                               {At(2025, 6, 3, 17, 45)}},
+                    // After midnight, the rest of last night's window comes first.
+                    WindowCase{"rest_of_last_night",
+                               hours(22),
+                               hours(2),
+                               3600,
+                               {Tuesday, Wednesday},
+                               At(2025, 6, 4, 0, 30),
+                               {At(2025, 6, 4, 1), At(2025, 6, 4, 2), At(2025, 6, 4, 22), At(2025, 6, 4, 23),
+                                At(2025, 6, 5, 0), At(2025, 6, 5, 1), At(2025, 6, 5, 2)}},
+                    WindowCase{"last_night_only",
+                               hours(22),
+                               hours(2),
+                               3600,
+                               {Tuesday},
+                               At(2025, 6, 4, 1),
+                               {At(2025, 6, 4, 1), At(2025, 6, 4, 2)}},
+                    WindowCase{"last_night_over", hours(22), hours(2), 3600, {Tuesday}, At(2025, 6, 4, 2, 0, 1), {}},
+                    // Where yesterday's whole-day window meets today's, the shared time is listed once.
+                    WindowCase{"whole_day_windows_meet",
+                               hours(9),
+                               hours(9),
+                               3 * 3600,
+                               {Tuesday, Wednesday},
+                               At(2025, 6, 4, 5),
+                               Every(At(2025, 6, 4, 6), At(2025, 6, 5, 9), hours(3))}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Schedule, SwitchedOffAlertHasNoTimes)
@@ -176,7 +211,7 @@ TEST(Schedule, InsideTheWindow)
     const std::tuple<LocalDateTime, bool, bool> cases[] = {
         {At(2025, 6, 3, 7, 59, 59), false, false}, {At(2025, 6, 3, 8), true, false},
         {At(2025, 6, 3, 17), true, false},         {At(2025, 6, 3, 17, 0, 1), false, false},
-        {At(2025, 6, 3, 23), false, true},         {At(2025, 6, 4, 1), false, true}, // last night's window
+        {At(2025, 6, 3, 23), false, true},         {At(2025, 6, 4, 1), false, true},  // last night's window
         {At(2025, 6, 4, 2, 0, 1), false, false},   {At(2025, 6, 3, 1), false, false}, // Monday night not selected
     };
     for (const auto& [now, inDay, inNight] : cases) {
@@ -224,9 +259,9 @@ TEST_F(ClockChangeDays, ListsTheTimesTheClockShows)
     DateTimeUtils::GenerateAlertTimes(*day);
     DateTimeUtils::GenerateAlertTimes(*night);
     EXPECT_EQ(day->AlertTimes(), Every(At(2025, 3, 30, 8), At(2025, 3, 30, 17), minutes(15)));
-    EXPECT_EQ(night->AlertTimes(), (std::vector<LocalDateTime>{At(2025, 3, 30, 1), At(2025, 3, 30, 1, 30),
-                                                                At(2025, 3, 30, 3), At(2025, 3, 30, 3, 30),
-                                                                At(2025, 3, 30, 4)}));
+    EXPECT_EQ(night->AlertTimes(),
+              (std::vector<LocalDateTime>{At(2025, 3, 30, 1), At(2025, 3, 30, 1, 30), At(2025, 3, 30, 3),
+                                          At(2025, 3, 30, 3, 30), At(2025, 3, 30, 4)}));
 
     clock.Set(At(2025, 10, 26, 0, 30));
     DateTimeUtils::GenerateAlertTimes(*day);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BaseSettings.h"
 #include "ControlUtils.h"
 #include "DateTimeUtils.h"
@@ -20,9 +21,12 @@ protected:
 TEST_F(ClockFlag, ShortTimeOnBothClocks)
 {
     const std::tuple<Ticks, const char*, const char*> cases[] = {
-        {Ticks::zero(), "12:00 AM", "0:00"},         {hours(8) + minutes(5), "8:05 AM", "8:05"},
-        {hours(12), "12:00 PM", "12:00"},            {hours(12) + minutes(30), "12:30 PM", "12:30"},
-        {hours(17) + minutes(30) + seconds(59), "5:30 PM", "17:30"}, {minutes(15), "12:15 AM", "0:15"},
+        {Ticks::zero(), "12:00 AM", "0:00"},
+        {hours(8) + minutes(5), "8:05 AM", "8:05"},
+        {hours(12), "12:00 PM", "12:00"},
+        {hours(12) + minutes(30), "12:30 PM", "12:30"},
+        {hours(17) + minutes(30) + seconds(59), "5:30 PM", "17:30"},
+        {minutes(15), "12:15 AM", "0:15"},
     };
     for (const auto& [time, twelve, twentyFour] : cases) {
         UseTwentyFourHourClock = false;
@@ -86,13 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"", false, Ticks::zero()}, ParseCase{"-5:00", false, -minutes(5)},
                     ParseCase{"5:-00", true, -minutes(5)}, ParseCase{"5:-00", false, minutes(5)},
                     ParseCase{"24:00:00", false, Ticks::zero()}, ParseCase{"24:30:00", false, minutes(30)},
-                    ParseCase{"-24:30:00", false, -minutes(30)}, ParseCase{"1:2:3:4", false, hours(12) + minutes(3) + seconds(4)},
-                    ParseCase{"1\xC3\xA9", false, seconds(10)}, ParseCase{"\xC0\xAD" "4", false, seconds(4)}, ParseCase{"\xF0\x9F\x8E\xB5" "5", false, seconds(5)}));
+                    ParseCase{"-24:30:00", false, -minutes(30)},
+                    ParseCase{"1:2:3:4", false, hours(12) + minutes(3) + seconds(4)},
+                    ParseCase{"1\xC3\xA9", false, seconds(10)},
+                    ParseCase{"\xC0\xAD"
+                              "4",
+                              false, seconds(4)},
+                    ParseCase{"\xF0\x9F\x8E\xB5"
+                              "5",
+                              false, seconds(5)}));
 
 TEST(FormatAsTime, HoldsEachFieldToItsRange)
 {
     const std::tuple<const char*, bool, int32_t, const char*> cases[] = {
-        {"-5:00", false, 10, "00:00:10"}, {"3", false, 10, "00:00:10"},  {"0:30", false, 10, "00:00:30"},
+        {"-5:00", false, 10, "00:00:10"}, {"3", false, 10, "00:00:10"},    {"0:30", false, 10, "00:00:30"},
         {"", false, 10, "00:00:10"},      {"-5:00", true, 0, "-00:05:00"}, {"0", true, 0, "00:00:00"},
         {"1:30:00", true, 0, "01:30:00"},
     };

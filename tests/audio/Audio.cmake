@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sound playback through OpenAL Soft's wave backend (what was played is read back from a WAV file), and the
 # sound library against folders built in a temporary home.
 find_package(PkgConfig REQUIRED)

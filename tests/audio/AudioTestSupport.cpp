@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AudioTestSupport.h"
 
 #include "AudioUtils.h"

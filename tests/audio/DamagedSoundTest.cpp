@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AudioTestSupport.h"
 #include "AudioUtils.h"
 #include "SoundDecoder.h"
@@ -50,7 +51,7 @@ std::optional<size_t> LargestAllocationDecoding(const fs::path& path, std::optio
 constexpr size_t AllocationCeiling = size_t{64} << 20;
 
 class DamagedSoundTest : public testing::Test {
-  protected:
+protected:
     Support::TempHome home;
     Support::CapturedLog log;
 };

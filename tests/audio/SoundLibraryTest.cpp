@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SoundLibrary.h"
 #include "TestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SoundMutations.h"
 
 #include "TestSupport.h"

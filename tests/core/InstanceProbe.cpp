@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decides the single instance the way a start of the program does, once standard input reaches its end, prints
 // "instance" or "running", and keeps what it holds until descriptor 3 reaches its end.
 #include "SystemUtils.h"

@@ -1,5 +1,6 @@
-#include "FileUtils.h"
+// SPDX-License-Identifier: MIT
 #include "Log.h"
+#include "FileUtils.h"
 #include "LogConfiguration.h"
 #include "TestSupport.h"
 
@@ -32,7 +33,8 @@ TEST(MessageTemplate, FillsHolesInArgumentOrder)
     EXPECT_EQ(properties[1].first, "Message");
 
     const MessageTemplate tmpl("Unable to read alerts json file: {Path}. Message: {Message}");
-    EXPECT_EQ(RenderMessage(tmpl, properties, true), "Unable to read alerts json file: /x/alerts.json. Message: bad \"json\"");
+    EXPECT_EQ(RenderMessage(tmpl, properties, true),
+              "Unable to read alerts json file: /x/alerts.json. Message: bad \"json\"");
     EXPECT_EQ(RenderMessage(tmpl, properties, false),
               "Unable to read alerts json file: \"/x/alerts.json\". Message: \"bad \"json\"\"");
 }
@@ -55,7 +57,9 @@ TEST(OutputTemplate, DefaultConsoleLine)
 
     event.exception = "std::runtime_error: disk full";
     event.level = LogLevel::Fatal;
-    EXPECT_NE(OutputTemplate(OutputTemplate::Default).Render(event).find("FTL] Loaded alerts from database: 4\nstd::runtime_error: disk full\n"),
+    EXPECT_NE(OutputTemplate(OutputTemplate::Default)
+                  .Render(event)
+                  .find("FTL] Loaded alerts from database: 4\nstd::runtime_error: disk full\n"),
               std::string::npos);
 }
 
@@ -64,7 +68,8 @@ TEST(JsonLines, KeepsEachPropertyAsAField)
     const MessageTemplate tmpl("Next alert time for {Title}: {Time}");
     const auto event = MakeEvent(tmpl, {{"Title", std::string("Caf\xC3\xA9")}, {"Time", LogValue{}}});
     const std::string line = RenderJsonLine(event);
-    EXPECT_NE(line.find(R"("Level":"Information","MessageTemplate":"Next alert time for {Title}: {Time}")"), std::string::npos)
+    EXPECT_NE(line.find(R"("Level":"Information","MessageTemplate":"Next alert time for {Title}: {Time}")"),
+              std::string::npos)
         << line;
     EXPECT_NE(line.find(R"("Properties":{"Title":"Caf\u00E9","Time":null}})"), std::string::npos) << line;
     EXPECT_EQ(line.back(), '\n');
@@ -72,7 +77,10 @@ TEST(JsonLines, KeepsEachPropertyAsAField)
 
 class LogConfigurationTest : public testing::Test {
 protected:
-    void Write(const std::string& name, const std::string& text) { Support::WriteFile(home.Path() / "bin" / name, text); }
+    void Write(const std::string& name, const std::string& text)
+    {
+        Support::WriteFile(home.Path() / "bin" / name, text);
+    }
     std::shared_ptr<Logger> Build(const std::string& environment = "Production")
     {
         problem.clear();
@@ -87,8 +95,8 @@ TEST_F(LogConfigurationTest, MissingOrBrokenFileGivesNoLoggerAndSaysWhy)
     EXPECT_EQ(Build(), nullptr);
     EXPECT_NE(problem.find("appsettings.json was not found"), std::string::npos);
 
-    for (const char* text : {"{", R"({"Logging":{"MinimumLevel":"Loud"}})", R"({"Logging":{"Sinks":[{"Type":"Printer"}]}})",
-                             R"({"Other":{}})"}) {
+    for (const char* text : {"{", R"({"Logging":{"MinimumLevel":"Loud"}})",
+                             R"({"Logging":{"Sinks":[{"Type":"Printer"}]}})", R"({"Other":{}})"}) {
         Write("appsettings.json", text);
         EXPECT_EQ(Build(), nullptr) << text;
         EXPECT_FALSE(problem.empty()) << text;
@@ -123,7 +131,8 @@ TEST_F(LogConfigurationTest, EnvironmentFileOverridesLevelAndSinks)
 TEST_F(LogConfigurationTest, UnwritableLogFolderCostsOnlyTheFileSink)
 {
     Support::WriteFile(home.Path() / "logs", "a file where the log folder should be");
-    Write("appsettings.json", R"({"Logging":{"MinimumLevel":"Warning","Sinks":[{"Type":"Console"},{"Type":"File","Path":"x/a.log"}]}})");
+    Write("appsettings.json",
+          R"({"Logging":{"MinimumLevel":"Warning","Sinks":[{"Type":"Console"},{"Type":"File","Path":"x/a.log"}]}})");
     auto logger = Build();
     ASSERT_NE(logger, nullptr);
     EXPECT_EQ(logger->MinimumLevel(), LogLevel::Warning);
@@ -133,8 +142,7 @@ TEST_F(LogConfigurationTest, UnwritableLogFolderCostsOnlyTheFileSink)
 TEST_F(LogConfigurationTest, SinkPathsStayInsideTheLogFolder)
 {
     for (const char* path : {"/tmp/evil.log", "../evil.log", "logs/../../evil.log", "a/..", ""}) {
-        Write("appsettings.json",
-              std::string(R"({"Logging":{"Sinks":[{"Type":"File","Path":")") + path + R"("}]}})");
+        Write("appsettings.json", std::string(R"({"Logging":{"Sinks":[{"Type":"File","Path":")") + path + R"("}]}})");
         EXPECT_EQ(Build(), nullptr) << path;
         EXPECT_NE(problem.find("inside the log folder"), std::string::npos) << path << ": " << problem;
     }

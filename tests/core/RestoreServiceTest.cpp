@@ -1,5 +1,6 @@
-#include "FileUtils.h"
+// SPDX-License-Identifier: MIT
 #include "RestoreService.h"
+#include "FileUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileSystemCalls.h"
 #include "FileUtils.h"
 #include "SettingsStore.h"
@@ -66,7 +67,8 @@ TEST_F(SettingsFileTest, RoundTripKeepsEveryField)
     settings.AccentColorOverride = "";
     FileUtils::WriteSettings(settings);
     EXPECT_EQ(FileUtils::ReadSettings(), settings);
-    EXPECT_NE(Support::ReadFile(File()).find(R"("SystemTheme":null,"Width":812.5,"Height":null,"BackgroundHash":-4242424242424242)"),
+    EXPECT_NE(Support::ReadFile(File()).find(
+                  R"("SystemTheme":null,"Width":812.5,"Height":null,"BackgroundHash":-4242424242424242)"),
               std::string::npos);
 }
 
@@ -92,12 +94,13 @@ TEST_P(SettingsAccepted, ReadsWithoutError)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsAccepted,
-    testing::Values(ReadCase{"null_gives_defaults", "null", false, false},
-                    ReadCase{"empty_object_keeps_constructor_defaults", "{}", false, true},
-                    ReadCase{"byte_order_mark", "\xEF\xBB\xBF{\"TwentyFourHourClock\":true}", true, true},
-                    ReadCase{"unknown_key_skipped", R"({"Mystery":[1,{"a":null}],"TwentyFourHourClock":true})", true, true},
-                    ReadCase{"last_duplicate_wins", R"({"TwentyFourHourClock":true,"TwentyFourHourClock":false})", false, true},
-                    ReadCase{"keys_match_case", R"({"twentyfourhourclock":true})", false, true}),
+    testing::Values(
+        ReadCase{"null_gives_defaults", "null", false, false},
+        ReadCase{"empty_object_keeps_constructor_defaults", "{}", false, true},
+        ReadCase{"byte_order_mark", "\xEF\xBB\xBF{\"TwentyFourHourClock\":true}", true, true},
+        ReadCase{"unknown_key_skipped", R"({"Mystery":[1,{"a":null}],"TwentyFourHourClock":true})", true, true},
+        ReadCase{"last_duplicate_wins", R"({"TwentyFourHourClock":true,"TwentyFourHourClock":false})", false, true},
+        ReadCase{"keys_match_case", R"({"twentyfourhourclock":true})", false, true}),
     [](const auto& info) { return info.param.name; });
 
 class SettingsRejected : public SettingsFileTest, public testing::WithParamInterface<std::string> {};
@@ -246,7 +249,7 @@ TEST_F(SettingsFileTest, FailedWriteIsLoggedAndStillAnnounced)
 TEST_F(SettingsFileTest, ThemeVariantMatchesExactText)
 {
     const std::pair<std::optional<std::string>, ThemeVariant> cases[] = {
-        {"Light", ThemeVariant::Light}, {"Dark", ThemeVariant::Dark},     {"dark", ThemeVariant::Default},
+        {"Light", ThemeVariant::Light},    {"Dark", ThemeVariant::Dark},          {"dark", ThemeVariant::Default},
         {"System", ThemeVariant::Default}, {std::nullopt, ThemeVariant::Default}, {"", ThemeVariant::Default}};
     for (const auto& [text, variant] : cases) {
         BaseSettings settings;

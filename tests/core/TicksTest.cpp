@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TimeSpanText.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ConstantForm,
 
 TEST(ConstantForm, RejectsAnythingElse)
 {
-    for (const char* text : {"", "8", "08:00", "24:00:00", "08:60:00", "08:00:60", "08:00:00 ", " 08:00:00",
-                             "08:00:00.", "08:00:00.12345678", "+08:00:00", "ab:cd:ef", "99999999.00:00:00",
-                             "08-00-00"})
+    for (const char* text :
+         {"", "8", "08:00", "24:00:00", "08:60:00", "08:00:60", "08:00:00 ", " 08:00:00", "08:00:00.",
+          "08:00:00.12345678", "+08:00:00", "ab:cd:ef", "99999999.00:00:00", "08-00-00"})
         EXPECT_EQ(TimeSpanText::Parse(text), std::nullopt) << text;
 }
 

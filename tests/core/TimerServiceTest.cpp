@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
+#include "TimerService.h"
 #include "Clock.h"
 #include "FakeClock.h"
 #include "TestSupport.h"
-#include "TimerService.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ size_t OpenDescriptors()
     return count;
 }
 
-template <class Result, class... Args>
-std::function<Result(Args...)> Failing(int error, std::function<Result(Args...)>)
+template <class Result, class... Args> std::function<Result(Args...)> Failing(int error, std::function<Result(Args...)>)
 {
     return [error](Args...) {
         errno = error;
@@ -78,50 +78,51 @@ TEST_P(TimerFaults, DeadlinesAreStillMetAndStopReturns)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TimerFaults,
-    testing::Values(
-        FaultCase{"no_eventfd", [](auto& calls) { calls.EventFd = Failing(EMFILE, calls.EventFd); }, false,
-                  "ERR Timer call eventfd failed: Too many open files"},
-        FaultCase{"no_eventfd_real_clock", [](auto& calls) { calls.EventFd = Failing(EMFILE, calls.EventFd); }, true,
-                  "ERR Timer call eventfd failed: Too many open files"},
-        FaultCase{"no_timerfd", [](auto& calls) { calls.TimerFdCreate = Failing(ENFILE, calls.TimerFdCreate); },
-                  true, "ERR Timer call timerfd_create failed: Too many open files in system"},
-        FaultCase{"timerfd_cannot_be_set",
-                  [](auto& calls) { calls.TimerFdSetTime = Failing(EINVAL, calls.TimerFdSetTime); }, true,
-                  "ERR Timer call timerfd_settime failed: Invalid argument"},
-        FaultCase{"poll_fails", [](auto& calls) { calls.Poll = Failing(ENOMEM, calls.Poll); }, false,
-                  "ERR Timer call poll failed: Cannot allocate memory"},
-        FaultCase{"poll_fails_real_clock", [](auto& calls) { calls.Poll = Failing(ENOMEM, calls.Poll); }, true,
-                  "ERR Timer call poll failed: Cannot allocate memory"},
-        FaultCase{"poll_interrupted_by_a_signal",
-                  [](auto& calls) {
-                      calls.Poll = [real = calls.Poll, first = std::make_shared<std::atomic<bool>>(true)](
-                                       pollfd* fds, unsigned long count, int timeoutMs) {
-                          if (first->exchange(false)) {
-                              errno = EINTR;
-                              return -1;
-                          }
-                          return real(fds, count, timeoutMs);
-                      };
-                  },
-                  false, nullptr},
-        FaultCase{"poll_reports_a_bad_descriptor",
-                  [](auto& calls) {
-                      calls.Poll = [](pollfd* fds, unsigned long, int) {
-                          fds[0].revents = POLLNVAL;
-                          return 1;
-                      };
-                  },
-                  false, "ERR Timer call poll failed: Bad file descriptor"},
-        FaultCase{"poll_throws_once",
-                  [](auto& calls) {
-                      calls.Poll = [real = calls.Poll, first = std::make_shared<std::atomic<bool>>(true)](
-                                       pollfd* fds, unsigned long count, int timeoutMs) {
-                          if (first->exchange(false))
-                              throw std::runtime_error("poll exploded");
-                          return real(fds, count, timeoutMs);
-                      };
-                  },
-                  false, "ERR Timer thread failed; it goes on"}),
+    testing::Values(FaultCase{"no_eventfd", [](auto& calls) { calls.EventFd = Failing(EMFILE, calls.EventFd); }, false,
+                              "ERR Timer call eventfd failed: Too many open files"},
+                    FaultCase{"no_eventfd_real_clock",
+                              [](auto& calls) { calls.EventFd = Failing(EMFILE, calls.EventFd); }, true,
+                              "ERR Timer call eventfd failed: Too many open files"},
+                    FaultCase{"no_timerfd",
+                              [](auto& calls) { calls.TimerFdCreate = Failing(ENFILE, calls.TimerFdCreate); }, true,
+                              "ERR Timer call timerfd_create failed: Too many open files in system"},
+                    FaultCase{"timerfd_cannot_be_set",
+                              [](auto& calls) { calls.TimerFdSetTime = Failing(EINVAL, calls.TimerFdSetTime); }, true,
+                              "ERR Timer call timerfd_settime failed: Invalid argument"},
+                    FaultCase{"poll_fails", [](auto& calls) { calls.Poll = Failing(ENOMEM, calls.Poll); }, false,
+                              "ERR Timer call poll failed: Cannot allocate memory"},
+                    FaultCase{"poll_fails_real_clock", [](auto& calls) { calls.Poll = Failing(ENOMEM, calls.Poll); },
+                              true, "ERR Timer call poll failed: Cannot allocate memory"},
+                    FaultCase{"poll_interrupted_by_a_signal",
+                              [](auto& calls) {
+                                  calls.Poll = [real = calls.Poll, first = std::make_shared<std::atomic<bool>>(true)](
+                                                   pollfd* fds, unsigned long count, int timeoutMs) {
+                                      if (first->exchange(false)) {
+                                          errno = EINTR;
+                                          return -1;
+                                      }
+                                      return real(fds, count, timeoutMs);
+                                  };
+                              },
+                              false, nullptr},
+                    FaultCase{"poll_reports_a_bad_descriptor",
+                              [](auto& calls) {
+                                  calls.Poll = [](pollfd* fds, unsigned long, int) {
+                                      fds[0].revents = POLLNVAL;
+                                      return 1;
+                                  };
+                              },
+                              false, "ERR Timer call poll failed: Bad file descriptor"},
+                    FaultCase{"poll_throws_once",
+                              [](auto& calls) {
+                                  calls.Poll = [real = calls.Poll, first = std::make_shared<std::atomic<bool>>(true)](
+                                                   pollfd* fds, unsigned long count, int timeoutMs) {
+                                      if (first->exchange(false))
+                                          throw std::runtime_error("poll exploded");
+                                      return real(fds, count, timeoutMs);
+                                  };
+                              },
+                              false, "ERR Timer thread failed; it goes on"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TimerService, AThreadThatCannotStartLeavesNothingBehind)

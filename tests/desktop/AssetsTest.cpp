@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icons as the program loads them: every SVG must draw through Qt's SVG plug-in (a file it cannot read
 // would leave a blank tray or button), and every PNG must have the size its name promises.
 #include "DesktopTestSupport.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Desktop services against real files in a temporary home, real child processes and a private D-Bus daemon;
 # the package files through the freedesktop validators.
 find_package(Qt6 REQUIRED COMPONENTS Gui DBus)

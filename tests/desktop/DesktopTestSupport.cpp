@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DesktopTestSupport.h"
 
 #include "SystemUtils.h"
@@ -5,8 +6,8 @@
 
 #include <QGuiApplication>
 
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 
 #include <sys/wait.h>
 #include <unistd.h>

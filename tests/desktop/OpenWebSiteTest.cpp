@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a web page: only absolute http and https addresses reach the desktop's opener, which is started
 // directly. A stand-in xdg-open on PATH records what it was given, so the test sees exactly what was launched.
 #include "DesktopTestSupport.h"
@@ -36,10 +37,7 @@ protected:
             });
     }
 
-    void TearDown() override
-    {
-        DesktopUtils::SetMessagePresenter(nullptr);
-    }
+    void TearDown() override { DesktopUtils::SetMessagePresenter(nullptr); }
 
     void UsePath(const std::string& path) { _environment.Set("PATH", path); }
 

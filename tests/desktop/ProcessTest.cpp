@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running another program without a shell, and the version of this build.
 #include "DesktopTestSupport.h"
 #include "SystemUtils.h"
@@ -87,7 +88,7 @@ TEST(IsProcessRunning, ComparesTheWholeNameOfTheProgram)
     Support::RunningCopy running(exe);
 
     EXPECT_TRUE(SystemUtils::IsProcessRunning("chimora-desktop-session"));
-    EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-deskto")); // cut short
+    EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-deskto"));  // cut short
     EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-desktop")); // the kernel's short name
     // Still the same program after its file is gone, as for a process updated while it runs.
     fs::remove(exe);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keep-awake on a private session bus (see session-bus.conf), which also stands in for the system bus. Stand-ins
 // for the desktop portal and logind are served from another connection on their own thread, answer as the real
 // services do and record each call, so the test sees what was asked and whether the inhibitor was let go.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start at login on Linux: the desktop entry in the autostart folder, written, checked and removed.
 #include "DesktopTestSupport.h"
 #include "SystemUtils.h"

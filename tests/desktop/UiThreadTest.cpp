@@ -1,5 +1,6 @@
-#include "DesktopTestSupport.h"
+// SPDX-License-Identifier: MIT
 #include "UiThread.h"
+#include "DesktopTestSupport.h"
 
 #include <QCoreApplication>
 #include <QObject>

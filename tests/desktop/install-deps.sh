@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs scripts/install-deps against a dpkg and an apt that only pretend: each case gives the state dpkg reports
 # for some packages (every other one is installed) and the packages apt must then be asked to install. A package
 # whose triggers wait for a busy apt is installed; dpkg is asked once, whatever the number of packages.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch root and checks that a desktop finds the program there: the launcher entry
 # names a program and an icon that were installed, the icon exists in every hicolor size at that size, and the
 # installed entry and description still validate. The install manifest names every file and link installed, so

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the .deb from a build folder and has lintian judge it as a distribution would: any error fails.
 set -euo pipefail
 build="$1"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The alert list as a user meets it, in a real X session: alerts stored in alerts.json load at start, sound on
 # time through the sound card (OpenAL's wave output stands in for one), and the card menu switches an alert off
 # and on and deletes it after asking, each change reaching the file and the sound.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-program checks on the real executable: start-up, the single-instance hand-over, a clean exit, and
 # start-up without a logging configuration. Usage: program.sh path/to/chimora
 set -uo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program in a real X session with a tray host: it starts hidden when asked to, a second start brings the
 # window back, and "Exit Application" in the tray menu ends it with code 0.
 # Usage: tray.sh path/to/chimora   (starts its own Xvfb display and session bus)

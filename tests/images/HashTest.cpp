@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ImageUtils.h"
 #include "ImagesTestSupport.h"
 #include "TestSupport.h"
@@ -39,7 +40,7 @@ void PrintTo(const HashCase& c, std::ostream* os)
 }
 
 class WallpaperHashTest : public testing::TestWithParam<HashCase> {
-  protected:
+protected:
     Support::TempHome home;
 };
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Wallpaper, blur, hash and colours, with pictures made by the tests, a stand-in gnome-shell process and a fake
 # gsettings on PATH.
 chimora_test(images_tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ImagesTestSupport.h"
 
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QImage>
@@ -26,7 +27,7 @@ int MaxDifferenceToExactBlur(const QImage& input, const QImage& blurred, double 
 // A GNOME session as far as the program can tell: a process named gnome-shell, and a gsettings on PATH that
 // prints what the test chooses and notes its arguments.
 class FakeDesktop {
-  public:
+public:
     FakeDesktop();
     ~FakeDesktop();
     FakeDesktop(const FakeDesktop&) = delete;
@@ -39,7 +40,7 @@ class FakeDesktop {
     // The arguments of the last gsettings run, one per line.
     std::string LastArguments() const;
 
-  private:
+private:
     std::filesystem::path _folder;
     std::optional<std::string> _oldPath;
     pid_t _shell = -1;

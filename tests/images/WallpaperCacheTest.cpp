@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CachedWallpaper.h"
 #include "FileUtils.h"
 #include "ImageUtils.h"
@@ -41,7 +42,7 @@ void Save(const QImage& image, const fs::path& file)
 }
 
 class WallpaperCacheTest : public testing::Test {
-  public:
+public:
     void SetUp() override
     {
         fs::create_directories(home.Path() / "Pictures");
@@ -84,7 +85,7 @@ void PrintTo(const CacheCase& c, std::ostream* os)
 }
 
 class WallpaperCacheCases : public WallpaperCacheTest, public testing::WithParamInterface<CacheCase> {
-  public:
+public:
     fs::path Wallpaper() const { return *SystemUtils::FileUriToPath(Support::ReadFile(home.Path() / "uri")); }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WallpaperPath.h"
 #include "ImagesTestSupport.h"
 #include "TestSupport.h"
@@ -37,7 +38,7 @@ TEST(FileUri, PrintedValueBecomesTheLocalPath)
 }
 
 class GSettingsTest : public testing::Test {
-  protected:
+protected:
     Support::TempHome home;
     Support::FakeDesktop desktop;
     Support::CapturedLog log;

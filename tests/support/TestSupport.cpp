@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "TestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 

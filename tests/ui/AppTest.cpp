@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object with its real window offscreen, built as the program builds it but with a fake
 // clock, its own timer service, a player that only records and a settings store in a temporary home: the
 // size it opens at and writes, the settings it follows, bringing the window back from any thread, and
@@ -96,10 +97,7 @@ protected:
     {
         return WindowSize::Default.boundedTo(Window()->screen()->availableGeometry().size());
     }
-    bool IsNormalAndShown() const
-    {
-        return Window()->windowState() == Qt::WindowNoState && Window()->isVisible();
-    }
+    bool IsNormalAndShown() const { return Window()->windowState() == Qt::WindowNoState && Window()->isVisible(); }
 
     Support::TempHome home;
     Support::CapturedLog log;

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Content dialogs asked for from C++, shown by the real main window offscreen and answered from the keyboard.
 #include "DialogService.h"
 #include "App.h"
-#include "SettingsStore.h"
-#include "TimerService.h"
 #include "DesktopUtils.h"
 #include "MainWindow.h"
+#include "SettingsStore.h"
 #include "TestSupport.h"
+#include "TimerService.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ template <class T> bool IsReady(const std::shared_future<T>& future)
 }
 
 class DialogServiceTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         app = std::make_unique<App>(App::Services{store, timers, {}});

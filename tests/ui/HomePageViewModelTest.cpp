@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
+#include "HomePageViewModel.h"
 #include "AlertJson.h"
 #include "AppUtils.h"
 #include "FakeClock.h"
-#include "HomePageViewModel.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -49,8 +50,8 @@ protected:
     {
         AppUtils::WriteDb(stored);
         model = std::make_unique<HomePageViewModel>(timers);
-        tester = std::make_unique<QAbstractItemModelTester>(
-            model->Alerts(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(model->Alerts(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         model->SetHooks({[this](const auto& alerts) { badges.push_back(alerts.size()); },
                          [this](const auto& alerts) { trays.push_back(alerts.size()); },
                          [this](std::function<void()> onDelete) {
@@ -62,7 +63,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QString IdAt(int row) const { return model->Alerts()->data(model->Alerts()->index(row), AlertListModel::IdRole).toString(); }
+    QString IdAt(int row) const
+    {
+        return model->Alerts()->data(model->Alerts()->index(row), AlertListModel::IdRole).toString();
+    }
     QVariant At(int row, int role) const { return model->Alerts()->data(model->Alerts()->index(row), role); }
     std::string Stored() const { return Support::ReadFile(AppUtils::GetDatabaseFile()); }
 
@@ -172,7 +176,8 @@ TEST_F(HomePageViewModelTest, ChangesFromOtherThreadsReachTheRowsInOrder)
     for (auto& thread : threads)
         thread.join();
     // The tester checks every step; at the end the rows are the list.
-    ASSERT_TRUE(EventuallyOnUi([&] { return model->Alerts()->rowCount() == static_cast<int>(model->Scheduler().Count()); }));
+    ASSERT_TRUE(
+        EventuallyOnUi([&] { return model->Alerts()->rowCount() == static_cast<int>(model->Scheduler().Count()); }));
     const auto snapshot = model->Scheduler().Snapshot();
     for (size_t row = 0; row < snapshot.size(); ++row)
         EXPECT_EQ(model->Alerts()->Alerts()[row], snapshot[row]);
@@ -183,7 +188,8 @@ TEST_F(HomePageViewModelTest, ASoundedAlertsCardShowsItsNextTime)
     Start({MakeAlert("Water", true)});
     const std::string before = At(0, AlertListModel::NextAlertRole).toString().toStdString();
     clock.Set(Support::At(2025, 6, 3, 12, 15, 0));
-    ASSERT_TRUE(EventuallyOnUi([&] { return At(0, AlertListModel::NextAlertRole).toString().toStdString() != before; }));
+    ASSERT_TRUE(
+        EventuallyOnUi([&] { return At(0, AlertListModel::NextAlertRole).toString().toStdString() != before; }));
     EXPECT_NE(At(0, AlertListModel::NextAlertRole).toString().indexOf("12:30"), -1);
 }
 

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // The navigation model as a list model, and the main window's pages made from it: each page made on its first
 // selection and kept, the badge of the home entry following the live-alert count.
 #include "App.h"
-#include "SettingsStore.h"
-#include "TimerService.h"
 #include "FakeClock.h"
 #include "MainWindow.h"
 #include "NavigationModel.h"
+#include "SettingsStore.h"
 #include "TestSupport.h"
+#include "TimerService.h"
 #include "ViewLocator.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(ViewLocator, FindsPagesByNameAndNothingOutsideTheModule)
 }
 
 class MainWindowNavigation : public testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         app = std::make_unique<App>(App::Services{store, timers, {}});

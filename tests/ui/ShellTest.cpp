@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App.h"
 #include "FakeClock.h"
 #include "MainWindowViewModel.h"
@@ -8,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
 #include <QImage>
+#include <QMenu>
 
 using namespace Chimora;
 using namespace std::chrono;
@@ -47,7 +48,10 @@ protected:
             texts << action->text();
         return texts;
     }
-    void Update(const AlertJson::AlertList& alerts) { ControlUtils::UpdateTrayMenu(&menu, alerts, [this] { ++clicks; }); }
+    void Update(const AlertJson::AlertList& alerts)
+    {
+        ControlUtils::UpdateTrayMenu(&menu, alerts, [this] { ++clicks; });
+    }
 
     Support::FakeClock clock{At(2025, 6, 3, 12)};
     Support::CapturedLog log;

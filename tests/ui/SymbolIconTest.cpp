@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Symbols drawn at the size their glyph was made for, so their strokes sit on whole pixels.
 #include "SymbolIconProvider.h"
 

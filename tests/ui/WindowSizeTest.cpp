@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The size the main window opens at, from whatever the settings file holds.
 #include "WindowSize.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the shell tests that need a Wayland compositor under a headless weston of their own.
 # Usage: wayland.sh path/to/shell_tests
 set -uo pipefail
