@@ -7,6 +7,7 @@
 #include "FakeClock.h"
 #include "FileUtils.h"
 #include "MainWindow.h"
+#include "RunUntil.h"
 #include "SettingsStore.h"
 #include "SoundOutput.h"
 #include "TestSupport.h"
@@ -35,19 +36,7 @@ namespace fs = std::filesystem;
 namespace Chimora {
 namespace {
 
-// Runs the event loop until condition holds; the limit only ends a test that would otherwise hang.
-bool RunUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!condition()) {
-        if (limit.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using Support::RunUntil;
 
 // Lets queued and short-timer work run for a while, for checks that something did not happen.
 void Settle()

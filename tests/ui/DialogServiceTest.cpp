@@ -4,6 +4,7 @@
 #include "App.h"
 #include "DesktopUtils.h"
 #include "MainWindow.h"
+#include "RunUntil.h"
 #include "SettingsStore.h"
 #include "TestSupport.h"
 #include "TimerService.h"
@@ -25,18 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool RunUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!condition()) {
-        if (limit.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using Support::RunUntil;
 
 template <class T> bool IsReady(const std::shared_future<T>& future)
 {

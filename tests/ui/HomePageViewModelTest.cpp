@@ -3,6 +3,7 @@
 #include "AlertJson.h"
 #include "AppUtils.h"
 #include "FakeClock.h"
+#include "RunUntil.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -18,17 +19,6 @@ using namespace std::chrono;
 using Support::At;
 
 namespace {
-
-template <class Condition> bool EventuallyOnUi(Condition condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        QCoreApplication::processEvents();
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return condition();
-}
 
 std::shared_ptr<AlertItem> MakeAlert(const std::string& title, bool enabled)
 {
@@ -59,7 +49,7 @@ protected:
                                  onDelete();
                          }});
         model->Start();
-        ASSERT_TRUE(EventuallyOnUi([&] { return model->Alerts()->rowCount() == static_cast<int>(stored.size()); }));
+        ASSERT_TRUE(Support::RunUntil([&] { return model->Alerts()->rowCount() == static_cast<int>(stored.size()); }));
         QCoreApplication::processEvents();
     }
 
@@ -119,8 +109,9 @@ TEST_F(HomePageViewModelTest, SwitchingOffAndOnRedrawsDisarmsRearmsAndSaves)
 
     model->ToggleEnabled(id);
     model->WaitForToggles();
-    ASSERT_TRUE(EventuallyOnUi([&] { return !At(0, AlertListModel::IsEnabledRole).toBool(); }));
-    EXPECT_GE(changed.count(), 1);
+    // The record changes on the worker at once; its row is told on the UI thread after.
+    ASSERT_TRUE(Support::RunUntil([&] { return changed.count() >= 1; }));
+    EXPECT_FALSE(At(0, AlertListModel::IsEnabledRole).toBool());
     EXPECT_TRUE(changed.first().at(2).value<QList<int>>().isEmpty()); // every role
     EXPECT_EQ(At(0, AlertListModel::AlertOpacityRole).toDouble(), 0.5);
     EXPECT_FALSE(model->Scheduler().Snapshot()[0]->IsAlertTaskArmed());
@@ -129,7 +120,8 @@ TEST_F(HomePageViewModelTest, SwitchingOffAndOnRedrawsDisarmsRearmsAndSaves)
 
     model->ToggleEnabled(id);
     model->WaitForToggles();
-    ASSERT_TRUE(EventuallyOnUi([&] { return At(0, AlertListModel::IsEnabledRole).toBool(); }));
+    ASSERT_TRUE(Support::RunUntil([&] { return changed.count() >= 2; }));
+    EXPECT_TRUE(At(0, AlertListModel::IsEnabledRole).toBool());
     EXPECT_TRUE(model->Scheduler().Snapshot()[0]->IsAlertTaskArmed());
     EXPECT_EQ(IdAt(0), id);
 }
@@ -147,14 +139,14 @@ TEST_F(HomePageViewModelTest, DeleteRemovesOnlyWhenConfirmed)
 
     confirm = true;
     model->DeleteAlert(IdAt(0));
-    ASSERT_TRUE(EventuallyOnUi([&] { return model->Alerts()->rowCount() == 1; }));
+    ASSERT_TRUE(Support::RunUntil([&] { return model->Alerts()->rowCount() == 1; }));
     EXPECT_FALSE(water->IsAlertTaskArmed());
     EXPECT_EQ(At(0, AlertListModel::TitleRole).toString(), "Stretch");
     model->Scheduler().Flush();
     EXPECT_EQ(Stored().find("Water"), std::string::npos);
 
     model->DeleteAlert(IdAt(0));
-    ASSERT_TRUE(EventuallyOnUi([&] { return !model->HasAlerts(); }));
+    ASSERT_TRUE(Support::RunUntil([&] { return !model->HasAlerts(); }));
     EXPECT_EQ(badges.back(), 0u);
 }
 
@@ -177,7 +169,7 @@ TEST_F(HomePageViewModelTest, ChangesFromOtherThreadsReachTheRowsInOrder)
         thread.join();
     // The tester checks every step; at the end the rows are the list.
     ASSERT_TRUE(
-        EventuallyOnUi([&] { return model->Alerts()->rowCount() == static_cast<int>(model->Scheduler().Count()); }));
+        Support::RunUntil([&] { return model->Alerts()->rowCount() == static_cast<int>(model->Scheduler().Count()); }));
     const auto snapshot = model->Scheduler().Snapshot();
     for (size_t row = 0; row < snapshot.size(); ++row)
         EXPECT_EQ(model->Alerts()->Alerts()[row], snapshot[row]);
@@ -189,7 +181,7 @@ TEST_F(HomePageViewModelTest, ASoundedAlertsCardShowsItsNextTime)
     const std::string before = At(0, AlertListModel::NextAlertRole).toString().toStdString();
     clock.Set(Support::At(2025, 6, 3, 12, 15, 0));
     ASSERT_TRUE(
-        EventuallyOnUi([&] { return At(0, AlertListModel::NextAlertRole).toString().toStdString() != before; }));
+        Support::RunUntil([&] { return At(0, AlertListModel::NextAlertRole).toString().toStdString() != before; }));
     EXPECT_NE(At(0, AlertListModel::NextAlertRole).toString().indexOf("12:30"), -1);
 }
 
