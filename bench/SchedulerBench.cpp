@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 using namespace Chimora;
 using namespace std::chrono;
@@ -123,4 +124,18 @@ void MinuteTick(benchmark::State& state)
 
 BENCHMARK(LoadScheduleArm)->Unit(benchmark::kMillisecond);
 BENCHMARK(MinuteTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+// `scheduler_bench --write-db FILE` only writes the large alerts.json to FILE, for the window measurement.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--write-db") {
+        WriteLargeDatabase();
+        std::filesystem::copy_file(AppUtils::GetDatabaseFile(), argv[2],
+                                   std::filesystem::copy_options::overwrite_existing);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
