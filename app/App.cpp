@@ -183,14 +183,16 @@ void App::OnFrameworkInitializationCompleted()
     _engine->addImageProvider(QStringLiteral("symbol"), new SymbolIconProvider);
     CreateAlertList();
     _mainWindow = std::make_unique<MainWindow>(*_engine, _services.Settings, _homePage.get());
-    // The alerts load, arm and tick from start-up, also when the window starts hidden or cannot be made.
+    if (_mainWindow->Window())
+        DesktopUtils::SetMessagePresenter([this](const std::string& title, const std::string& message,
+                                                 std::function<void()> done) {
+            _mainWindow->ShowMessage(QString::fromStdString(title), QString::fromStdString(message), std::move(done));
+        });
+    // The alerts load, arm and tick from start-up, also when the window starts hidden or cannot be made; a
+    // database that cannot be loaded is reported in the window.
     _homePage->Start();
     if (!_mainWindow->Window())
         return;
-    DesktopUtils::SetMessagePresenter(
-        [this](const std::string& title, const std::string& message, std::function<void()> done) {
-            _mainWindow->ShowMessage(QString::fromStdString(title), QString::fromStdString(message), std::move(done));
-        });
     LoadTheme();
     _mainWindow->OnLoaded();
 }
