@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
+#include "AccentColor.h"
 #include "AppName.h"
 #include "HomePageViewModel.h"
 #include "Log.h"
@@ -53,9 +54,8 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
     _window->setPersistentSceneGraph(false);
     _window->setPersistentGraphics(false);
 
-    // Transparency and the accent colour are applied here, and again on every change of the actual theme
-    // variant, once the wallpaper work is in place.
     UpdateAppTitle();
+    DesktopUtils::SetupAccentColor(_settings);
 
     connect(_window, &QWindow::widthChanged, this, &MainWindow::OnSizeChanged);
     connect(_window, &QWindow::heightChanged, this, &MainWindow::OnSizeChanged);

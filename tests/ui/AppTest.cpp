@@ -187,6 +187,45 @@ TEST_F(AppTest, SettingsWrittenAnywhereReachTheThemeAndTheClockFlag)
     }
 }
 
+// The accent follows writes of the user's colour and of the wallpaper colour from any thread; the user's colour
+// wins, and with neither the desktop's accent comes back.
+TEST_F(AppTest, AccentFollowsColourWritesFromAnyThread)
+{
+    Start();
+    struct Case {
+        const char* name;
+        bool uiThread;
+        std::optional<std::string> override;
+        std::optional<std::string> wallpaper;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {"worker_wallpaper", false, std::nullopt, "#00FF00", Qt::green},
+        {"ui_thread_override", true, "#FF0000", "#00FF00", Qt::red},
+        {"worker_new_wallpaper_under_override", false, "#FF0000", "#0000FF", Qt::red},
+        {"ui_thread_reset", true, std::nullopt, "#0000FF", Qt::blue},
+        {"worker_unreadable_override", false, "nonsense", std::nullopt, Theme::DefaultAccent()},
+        {"ui_thread_neither", true, std::nullopt, std::nullopt, Theme::DefaultAccent()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Theme::Instance().SetCustomAccent(Qt::yellow);
+        const auto change = [&] {
+            app->Settings().Update([&](BaseSettings& settings) {
+                settings.AccentColorOverride = c.override;
+                settings.AccentColor = c.wallpaper;
+            });
+        };
+        if (c.uiThread)
+            change();
+        else
+            std::thread(change).join();
+        EXPECT_TRUE(RunUntil([&] { return Theme::Instance().Accent() == c.shown; }))
+            << Theme::Instance().Accent().name().toStdString();
+    }
+    Theme::Instance().SetCustomAccent(QColor());
+}
+
 // While the application object lives, the free functions reach the services it was given, and afterwards
 // nothing of it.
 TEST_F(AppTest, FreeFunctionsReachTheGivenServicesWhileTheAppLives)
