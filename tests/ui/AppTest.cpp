@@ -4,8 +4,10 @@
 // size it opens at and writes, the settings it follows, bringing the window back from any thread, and
 // minimizing where no tray can bring it back.
 #include "App.h"
+#include "CachedWallpaper.h"
 #include "FakeClock.h"
 #include "FileUtils.h"
+#include "ImagesTestSupport.h"
 #include "MainWindow.h"
 #include "SettingsStore.h"
 #include "SoundOutput.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -222,6 +225,42 @@ TEST_F(AppTest, AccentFollowsColourWritesFromAnyThread)
             std::thread(change).join();
         EXPECT_TRUE(RunUntil([&] { return Theme::Instance().Accent() == c.shown; }))
             << Theme::Instance().Accent().name().toStdString();
+    }
+    Theme::Instance().SetCustomAccent(QColor());
+}
+
+// On GNOME the blurred wallpaper reaches the window's image once the window is up, and the wallpaper's colour
+// becomes the accent unless the user chose one.
+TEST_F(AppTest, WallpaperReachesTheWindowAndItsColourTheAccent)
+{
+    Support::FakeDesktop desktop;
+    const fs::path picture = home.Path() / "sea.png";
+    ASSERT_TRUE(Support::MakeUniform(40, 20, qRgb(40, 90, 200)).save(QString::fromStdString(picture.string())));
+    desktop.SetWallpaper(picture);
+    struct Case {
+        const char* name;
+        std::string settings;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {"no_override", "", QColor(40, 90, 200)},
+        {"override", R"({"AccentColorOverride":"#FF0000"})", Qt::red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(store.Path());
+        fs::remove(FileUtils::GetCachedWallpaperPath());
+        Theme::Instance().SetCustomAccent(QColor());
+        Start(c.settings);
+        auto* image = Window()->findChild<QQuickItem*>(QStringLiteral("Wallpaper"));
+        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return image->property("status").toInt() == 1 /* Image.Ready */; }));
+        EXPECT_TRUE(image->isVisible());
+        EXPECT_EQ(image->property("sourceSize").toSize(), QSize(1000, 500));
+        EXPECT_TRUE(RunUntil([&] { return Theme::Instance().Accent() == c.shown; }))
+            << Theme::Instance().Accent().name().toStdString();
+        EXPECT_EQ(Stored().AccentColor, "#285AC8");
+        app.reset();
     }
     Theme::Instance().SetCustomAccent(QColor());
 }
