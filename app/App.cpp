@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "App.h"
 
+#include "AccentColor.h"
+
 #include "DesktopUtils.h"
 #include "FileUtils.h"
 #include "HomePageViewModel.h"
@@ -80,6 +82,16 @@ App::App(Services services) : _services(std::move(services))
     _settingsChanges = std::make_unique<SettingsChanges>(_services.Settings);
     connect(_settingsChanges.get(), &SettingsChanges::Changed, this,
             [](const BaseSettings& settings) { Theme::Instance().SetRequestedVariant(settings.GetThemeVariant()); });
+    // The accent follows a new wallpaper colour or the user's choice; other writes leave it as start-up set it.
+    const BaseSettings initial = _services.Settings.Read();
+    _accentTexts = {initial.AccentColorOverride, initial.AccentColor};
+    connect(_settingsChanges.get(), &SettingsChanges::Changed, this, [this](const BaseSettings& settings) {
+        std::pair texts{settings.AccentColorOverride, settings.AccentColor};
+        if (texts == _accentTexts)
+            return;
+        _accentTexts = std::move(texts);
+        Theme::Instance().SetCustomAccent(DesktopUtils::AccentFromSettings(settings));
+    });
 }
 
 App::~App()

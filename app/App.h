@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 class QApplication;
 class QMenu;
@@ -66,6 +69,8 @@ private:
     Services _services;
     int _clockFlagSubscription = 0;
     std::unique_ptr<SettingsChanges> _settingsChanges;
+    // The override and wallpaper colour texts last seen, so only their changes move the accent.
+    std::pair<std::optional<std::string>, std::optional<std::string>> _accentTexts;
 
     std::unique_ptr<RestoreService> _restoreService;
     std::unique_ptr<QMenu> _trayMenu;

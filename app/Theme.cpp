@@ -77,6 +77,15 @@ void Theme::SetCustomAccent(const QColor& colour)
         emit AccentChanged();
 }
 
+QColor Theme::Shade(const QColor& accent, int step)
+{
+    float hue = 0, saturation = 0, lightness = 0, alpha = 1;
+    accent.getHslF(&hue, &saturation, &lightness, &alpha);
+    const float fraction = 0.25f * static_cast<float>(std::clamp(step, -3, 3));
+    lightness = fraction >= 0 ? lightness + (1 - lightness) * fraction : lightness * (1 + fraction);
+    return QColor::fromHslF(hue, saturation, lightness, alpha).toRgb();
+}
+
 void Theme::ReadDesktopAppearance()
 {
     auto bus = QDBusConnection::sessionBus();

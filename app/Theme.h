@@ -26,6 +26,13 @@ class Theme : public QObject {
         int RequestedVariant READ RequestedVariantValue WRITE SetRequestedVariantValue NOTIFY RequestedVariantChanged)
     Q_PROPERTY(bool IsDark READ IsDark NOTIFY ActualVariantChanged)
     Q_PROPERTY(QColor Accent READ Accent NOTIFY AccentChanged)
+    // The accent's shades, for the parts drawn over dark and light backgrounds.
+    Q_PROPERTY(QColor AccentLight1 READ AccentLight1 NOTIFY AccentChanged)
+    Q_PROPERTY(QColor AccentLight2 READ AccentLight2 NOTIFY AccentChanged)
+    Q_PROPERTY(QColor AccentLight3 READ AccentLight3 NOTIFY AccentChanged)
+    Q_PROPERTY(QColor AccentDark1 READ AccentDark1 NOTIFY AccentChanged)
+    Q_PROPERTY(QColor AccentDark2 READ AccentDark2 NOTIFY AccentChanged)
+    Q_PROPERTY(QColor AccentDark3 READ AccentDark3 NOTIFY AccentChanged)
 public:
     static Theme& Instance();
     static Theme* create(QQmlEngine*, QJSEngine*);
@@ -39,6 +46,15 @@ public:
     }
     bool IsDark() const;
     QColor Accent() const { return _customAccent.isValid() ? _customAccent : _desktopAccent; }
+    QColor AccentLight1() const { return Shade(Accent(), 1); }
+    QColor AccentLight2() const { return Shade(Accent(), 2); }
+    QColor AccentLight3() const { return Shade(Accent(), 3); }
+    QColor AccentDark1() const { return Shade(Accent(), -1); }
+    QColor AccentDark2() const { return Shade(Accent(), -2); }
+    QColor AccentDark3() const { return Shade(Accent(), -3); }
+    // The accent with the same hue and saturation, a quarter of the way further towards white (positive steps)
+    // or black (negative steps) per step; step 0 is the accent itself.
+    static QColor Shade(const QColor& accent, int step);
     // A colour the program chose (the wallpaper's or the user's); an invalid colour goes back to the desktop's.
     void SetCustomAccent(const QColor& colour);
 

@@ -45,8 +45,8 @@ T.Button {
         radius: FluentColors.controlRadius
         color: {
             if (control.accent)
-                return control.down ? Qt.darker(FluentColors.accentFill, 1.15)
-                                    : control.hovered ? Qt.lighter(FluentColors.accentFill, 1.08) : FluentColors.accentFill
+                return control.down ? FluentColors.accentFillPressed
+                                    : control.hovered ? FluentColors.accentFillHover : FluentColors.accentFill
             return control.down ? FluentColors.controlPressed : control.hovered ? FluentColors.controlHover : FluentColors.control
         }
         opacity: control.enabled ? 1 : 0.6

@@ -7,9 +7,12 @@ import Chimora
 QtObject {
     readonly property bool dark: Theme.IsDark
     readonly property color accent: Theme.Accent
-    // The accent as text and fill colours need it: lighter on dark backgrounds, darker on light ones.
-    readonly property color accentText: dark ? Qt.lighter(accent, 1.45) : Qt.darker(accent, 1.25)
-    readonly property color accentFill: dark ? Qt.lighter(accent, 1.25) : accent
+    // The accent as text and fill colours need it: the theme's lighter shades on dark backgrounds, its darker
+    // ones on light backgrounds; a hovered fill lets a tenth of the background through, a pressed one a fifth.
+    readonly property color accentText: dark ? Theme.AccentLight3 : Theme.AccentDark2
+    readonly property color accentFill: dark ? Theme.AccentLight2 : Theme.AccentDark1
+    readonly property color accentFillHover: Qt.rgba(accentFill.r, accentFill.g, accentFill.b, 0.9)
+    readonly property color accentFillPressed: Qt.rgba(accentFill.r, accentFill.g, accentFill.b, 0.8)
     readonly property color textOnAccent: dark ? "#000000" : "#FFFFFF"
 
     readonly property color windowBackground: dark ? "#202020" : "#F3F3F3"

@@ -20,7 +20,7 @@ T.Switch {
         height: 20
         radius: 10
         anchors.verticalCenter: parent.verticalCenter
-        color: control.checked ? (control.hovered ? Qt.lighter(FluentColors.accentFill, 1.08) : FluentColors.accentFill)
+        color: control.checked ? (control.hovered ? FluentColors.accentFillHover : FluentColors.accentFill)
                                : (control.hovered ? FluentColors.subtleHover : "transparent")
         border.width: control.checked ? 0 : 1
         border.color: FluentColors.textSecondary

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
+#include "AccentColor.h"
 #include "AppName.h"
 #include "HomePageViewModel.h"
 #include "Log.h"
 #include "SettingsStore.h"
 #include "SystemUtils.h"
+#include "WallpaperBlur.h"
 #include "WindowSize.h"
 
 #include <QGuiApplication>
@@ -27,6 +29,7 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
     const BaseSettings settings = _settings.Read();
     _viewModel = new MainWindowViewModel(settings, this);
 
+    engine.addImageProvider(QStringLiteral("wallpaper"), new WallpaperImageProvider(_wallpaperSlot));
     engine.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(_viewModel)},
                                  {QStringLiteral("homePage"), QVariant::fromValue(homePage)},
                                  {QStringLiteral("dialogService"), QVariant::fromValue(&_dialogs)}});
@@ -53,9 +56,8 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
     _window->setPersistentSceneGraph(false);
     _window->setPersistentGraphics(false);
 
-    // Transparency and the accent colour are applied here, and again on every change of the actual theme
-    // variant, once the wallpaper work is in place.
     UpdateAppTitle();
+    DesktopUtils::SetupAccentColor(_settings);
 
     connect(_window, &QWindow::widthChanged, this, &MainWindow::OnSizeChanged);
     connect(_window, &QWindow::heightChanged, this, &MainWindow::OnSizeChanged);
@@ -67,6 +69,7 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
 
 MainWindow::~MainWindow()
 {
+    _wallpaperBlur.reset();
     // A size write still running must finish before the program's files go away.
     QThreadPool::globalInstance()->waitForDone();
 }
@@ -88,6 +91,29 @@ void MainWindow::OnLoaded()
     // The window was sized before anything listened, and a size that does not change raises no change: the
     // first layout's size is written here, minimized or not.
     OnSizeChanged();
+    // The wallpaper comes last: the window is up before the blur starts. A new wallpaper's colour becomes the
+    // accent unless the user chose one.
+    _wallpaperBlur = std::make_unique<WallpaperBlur>(
+        [this](std::shared_ptr<const QImage> image) { OnWallpaperImage(std::move(image)); },
+        [this](const std::optional<Color>& colour) {
+            DesktopUtils::ChangeAccentColor(_settings, colour, false, true);
+        });
+    _wallpaperBlur->SetupWallpaperBlur();
+}
+
+void MainWindow::OnWallpaperImage(std::shared_ptr<const QImage> image)
+{
+    if (!image)
+        return;
+    // The window's image is the UI thread's; a post to a window controller already gone is dropped.
+    QMetaObject::invokeMethod(
+        this,
+        [this, image = std::move(image)]() mutable {
+            _wallpaperSlot->Set(std::move(image));
+            _viewModel->SetWallpaper(QUrl(QStringLiteral("image://wallpaper/%1").arg(++_wallpaperNumber)),
+                                     std::nullopt);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::StartMinimized()
@@ -170,6 +196,8 @@ void MainWindow::WriteSizeInBackground()
 
 void MainWindow::Detach()
 {
+    // A blur under way writes the settings; it ends while the program's services are all still there.
+    _wallpaperBlur.reset();
     if (_window)
         _window->disconnect(this);
     _window = nullptr;

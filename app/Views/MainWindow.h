@@ -4,11 +4,13 @@
 #include "AlertJson.h"
 #include "DialogService.h"
 #include "MainWindowViewModel.h"
+#include "WallpaperImageProvider.h"
 
 #include <QObject>
 #include <QSizeF>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -22,6 +24,7 @@ class HomePageViewModel;
 namespace Chimora {
 
 class SettingsStore;
+class WallpaperBlur;
 
 // The program's only window: the navigation pane with its pages, the live-alert badge, and the rules for
 // minimizing, hiding and coming back.
@@ -55,6 +58,8 @@ private:
     void OnVisibleChanged(bool visible);
     void WriteSizeInBackground();
     bool CanLeaveTheTaskbar();
+    // Called on the blur's worker thread.
+    void OnWallpaperImage(std::shared_ptr<const QImage> image);
 
     SettingsStore& _settings;
     DialogService _dialogs;
@@ -67,6 +72,11 @@ private:
     std::mutex _sizeMutex;
     std::optional<QSizeF> _pendingSize;
     bool _sizeWriterBusy = false;
+
+    std::shared_ptr<WallpaperImageProvider::Slot> _wallpaperSlot = std::make_shared<WallpaperImageProvider::Slot>();
+    int _wallpaperNumber = 0;
+    // Last, so its runs are over before anything they reach goes.
+    std::unique_ptr<WallpaperBlur> _wallpaperBlur;
 };
 
 } // namespace Chimora

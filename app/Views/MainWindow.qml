@@ -20,11 +20,14 @@ FluentWindow {
 
     // The blurred wallpaper, filling the window and cropped to keep its proportions.
     Image {
+        objectName: "Wallpaper"
         anchors.fill: parent
         source: window.viewModel.Wallpaper
         fillMode: Image.PreserveAspectCrop
         visible: source.toString().length > 0
         asynchronous: true
+        // Each bitmap is shown once; a new one comes under a new address.
+        cache: false
     }
 
     NavigationModel {

@@ -4,8 +4,10 @@
 // size it opens at and writes, the settings it follows, bringing the window back from any thread, and
 // minimizing where no tray can bring it back.
 #include "App.h"
+#include "CachedWallpaper.h"
 #include "FakeClock.h"
 #include "FileUtils.h"
+#include "ImagesTestSupport.h"
 #include "MainWindow.h"
 #include "RunUntil.h"
 #include "SettingsStore.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -174,6 +177,81 @@ TEST_F(AppTest, SettingsWrittenAnywhereReachTheThemeAndTheClockFlag)
         EXPECT_EQ(UseTwentyFourHourClock, c.twentyFourHour);
         EXPECT_TRUE(RunUntil([&] { return Theme::Instance().RequestedVariant() == c.variant; }));
     }
+}
+
+// The accent follows writes of the user's colour and of the wallpaper colour from any thread; the user's colour
+// wins, and with neither the desktop's accent comes back.
+TEST_F(AppTest, AccentFollowsColourWritesFromAnyThread)
+{
+    Start();
+    struct Case {
+        const char* name;
+        bool uiThread;
+        std::optional<std::string> override;
+        std::optional<std::string> wallpaper;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {"worker_wallpaper", false, std::nullopt, "#00FF00", Qt::green},
+        {"ui_thread_override", true, "#FF0000", "#00FF00", Qt::red},
+        {"worker_new_wallpaper_under_override", false, "#FF0000", "#0000FF", Qt::red},
+        {"ui_thread_reset", true, std::nullopt, "#0000FF", Qt::blue},
+        {"worker_unreadable_override", false, "nonsense", std::nullopt, Theme::DefaultAccent()},
+        {"ui_thread_neither", true, std::nullopt, std::nullopt, Theme::DefaultAccent()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Theme::Instance().SetCustomAccent(Qt::yellow);
+        const auto change = [&] {
+            app->Settings().Update([&](BaseSettings& settings) {
+                settings.AccentColorOverride = c.override;
+                settings.AccentColor = c.wallpaper;
+            });
+        };
+        if (c.uiThread)
+            change();
+        else
+            std::thread(change).join();
+        EXPECT_TRUE(RunUntil([&] { return Theme::Instance().Accent() == c.shown; }))
+            << Theme::Instance().Accent().name().toStdString();
+    }
+    Theme::Instance().SetCustomAccent(QColor());
+}
+
+// On GNOME the blurred wallpaper reaches the window's image once the window is up, and the wallpaper's colour
+// becomes the accent unless the user chose one.
+TEST_F(AppTest, WallpaperReachesTheWindowAndItsColourTheAccent)
+{
+    Support::FakeDesktop desktop;
+    const fs::path picture = home.Path() / "sea.png";
+    ASSERT_TRUE(Support::MakeUniform(40, 20, qRgb(40, 90, 200)).save(QString::fromStdString(picture.string())));
+    desktop.SetWallpaper(picture);
+    struct Case {
+        const char* name;
+        std::string settings;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {"no_override", "", QColor(40, 90, 200)},
+        {"override", R"({"AccentColorOverride":"#FF0000"})", Qt::red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(store.Path());
+        fs::remove(FileUtils::GetCachedWallpaperPath());
+        Theme::Instance().SetCustomAccent(QColor());
+        Start(c.settings);
+        auto* image = Window()->findChild<QQuickItem*>(QStringLiteral("Wallpaper"));
+        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return image->property("status").toInt() == 1 /* Image.Ready */; }));
+        EXPECT_TRUE(image->isVisible());
+        EXPECT_EQ(image->property("sourceSize").toSize(), QSize(1000, 500));
+        EXPECT_TRUE(RunUntil([&] { return Theme::Instance().Accent() == c.shown; }))
+            << Theme::Instance().Accent().name().toStdString();
+        EXPECT_EQ(Stored().AccentColor, "#285AC8");
+        app.reset();
+    }
+    Theme::Instance().SetCustomAccent(QColor());
 }
 
 // While the application object lives, the free functions reach the services it was given, and afterwards
