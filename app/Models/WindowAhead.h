@@ -2,21 +2,12 @@
 #pragma once
 
 #include "AlertItem.h"
-#include "Ticks.h"
-
-#include <chrono>
-#include <vector>
+#include "DateTimeUtils.h"
 
 namespace Chimora::WindowAhead {
 
-// The alert and reminder times of the window that begins on one day, by the same rules as today's lists.
-struct WindowTimes {
-    std::vector<LocalDateTime> alerts;
-    std::vector<LocalDateTime> reminders;
-};
-
-// Empty when the alert is off or the day's weekday is not selected.
-WindowTimes TimesOfWindowOn(const AlertItem& alert, std::chrono::local_days day);
+using DateTimeUtils::TimesOfWindowOn;
+using DateTimeUtils::WindowTimes;
 
 // When the alert is on and its lists hold no time after now for a timer it uses, replaces the lists by their
 // times still to come followed by the windows ahead, up to the first window with such a time. The lists hold

@@ -171,6 +171,21 @@ bool IsAlertBetweenStartEndTime(const AlertItem& alert)
     return false;
 }
 
+WindowTimes TimesOfWindowOn(const AlertItem& alert, local_days day)
+{
+    WindowTimes result;
+    const LocalDateTime midnight{day};
+    if (!alert.IsEnabled() || !Selected(alert, midnight))
+        return result;
+    const Window window = WindowOn(alert, midnight);
+    AppendWindowTimes(alert, window, LocalDateTime::min(), result.alerts);
+    ShownOnClock shown;
+    const auto offset = seconds(alert.ReminderOffset());
+    for (const auto t : result.alerts)
+        AppendReminder(window, t + offset, shown, result.reminders);
+    return result;
+}
+
 void GenerateAlertTimes(AlertItem& alert)
 {
     std::vector<LocalDateTime> times;

@@ -4,9 +4,11 @@
 #include "AlertItem.h"
 #include "Ticks.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Chimora::DateTimeUtils {
 
@@ -21,6 +23,13 @@ bool IsStartDateWithinSelectedDays(const AlertItem& alert, LocalDateTime time);
 bool MatchesDay(LocalDateTime a, LocalDateTime b);
 // Inside today's window on a selected day, or inside the part of yesterday's window that runs past midnight.
 bool IsAlertBetweenStartEndTime(const AlertItem& alert);
+// The alert and reminder times of the window that begins on day, by the rules of today's lists; empty when the
+// alert is off or the day's weekday is not selected.
+struct WindowTimes {
+    std::vector<LocalDateTime> alerts;
+    std::vector<LocalDateTime> reminders;
+};
+WindowTimes TimesOfWindowOn(const AlertItem& alert, std::chrono::local_days day);
 void GenerateAlertTimes(AlertItem& alert);
 void GenerateReminderTimes(AlertItem& alert);
 std::optional<LocalDateTime> NextAlertTime(const AlertItem& alert);
