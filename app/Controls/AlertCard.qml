@@ -44,6 +44,9 @@ Rectangle {
             anchors.right: days.left
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
+            // At the narrowest window the running line is longer than its column: cut it at the day strip
+            // rather than draw it under the discs.
+            clip: true
 
             Text {
                 objectName: "Title"
