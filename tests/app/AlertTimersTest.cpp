@@ -166,7 +166,8 @@ TEST_F(AlertTimers, AlertWithoutSoundStillLogsAndTells)
     alert->SetAlertSound("");
     alert->SetupNextAlertTask();
     clock.Set(At(2025, 6, 3, 12, 15));
-    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1; }));
+    // The event comes before the re-arm: wait for both, or 12:30 may be set before the next wait exists.
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1 && alert->IsAlertTaskArmed(); }));
     EXPECT_EQ(log.Count("DBG Sounding alert: Stretch ()"), 1u);
     EXPECT_TRUE(Played().empty());
 
