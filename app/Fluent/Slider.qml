@@ -13,7 +13,11 @@ T.Slider {
                             implicitHandleWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitHandleHeight + topPadding + bottomPadding)
-    padding: 6
+    // The track runs the whole width (or height); the rest leaves room for the thumb.
+    leftPadding: horizontal ? 0 : 6
+    rightPadding: horizontal ? 0 : 6
+    topPadding: horizontal ? 6 : 0
+    bottomPadding: horizontal ? 6 : 0
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Slider
 
@@ -54,7 +58,6 @@ T.Slider {
 
         Rectangle {
             id: track
-            readonly property real inset: 10
             x: control.horizontal ? 0 : (parent.width - width) / 2
             y: control.horizontal ? (parent.height - height) / 2 : 0
             width: control.horizontal ? parent.width : 4
@@ -64,9 +67,10 @@ T.Slider {
             opacity: control.enabled ? 1 : 0.5
 
             Rectangle {
-                // The part from the start to the thumb
-                y: control.horizontal ? 0 : control.visualPosition * parent.height
-                width: control.horizontal ? control.visualPosition * parent.width : parent.width
+                // The part from the start to the middle of the thumb
+                readonly property real reach: 10 + control.visualPosition * ((control.horizontal ? parent.width : parent.height) - 20)
+                y: control.horizontal ? 0 : reach
+                width: control.horizontal ? reach : parent.width
                 height: control.horizontal ? parent.height : parent.height - y
                 radius: 2
                 color: control.enabled ? FluentColors.accentFill : FluentColors.textDisabled
