@@ -38,9 +38,9 @@ FocusScope {
 
     function open() {
         keyboardOpened = button.visualFocus
-        hours.currentIndex = twelveHour ? hour % 12 : hour
-        mins.currentIndex = Math.min(mins.count - 1, Math.round(minute / Math.max(1, minuteIncrement)))
-        halves.currentIndex = hour < 12 ? 0 : 1
+        hours.jumpTo(twelveHour ? hour % 12 : hour)
+        mins.jumpTo(Math.min(mins.count - 1, Math.round(minute / Math.max(1, minuteIncrement))))
+        halves.jumpTo(hour < 12 ? 0 : 1)
         flyout.open()
     }
     function accept() {

@@ -31,6 +31,16 @@ FocusScope {
                                : Math.max(0, Math.min(count - 1, currentIndex + n))
     }
 
+    // Puts `index` in the middle row at once, as the flyout opens: a row must be where it shows when clicked.
+    function jumpTo(index) {
+        const list = view.item
+        const duration = list.highlightMoveDuration
+        list.highlightMoveDuration = 0
+        currentIndex = index
+        list.currentIndex = index
+        list.highlightMoveDuration = duration
+    }
+
     Keys.onUpPressed: step(-1)
     Keys.onDownPressed: step(1)
     Keys.onPressed: event => {
@@ -89,8 +99,9 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            TapHandler {
-                onTapped: {
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
                     column.forceActiveFocus()
                     column.currentIndex = parent.index
                 }
