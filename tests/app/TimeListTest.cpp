@@ -281,6 +281,8 @@ TEST(TimeList, ScheduleMatchesThePlainListOfEveryTime)
         {"an end holding a day: past the start", hours(8), days(1) + hours(7), 3600, 0, everyDay},
         {"a start holding a day: 33 hours", days(1) + hours(8), hours(17), 2700, 1800, {1, 3, 5}},
         {"a reminder a day early", hours(7), hours(9), 1800, -86400, everyDay},
+        {"overnight, a reminder a day early", hours(20), hours(3), 1800, -86400, everyDay},
+        {"over two nights: 32 hours", days(1) + hours(20), hours(4), 900, -300, everyDay},
     };
     struct Day {
         const char* zone;
@@ -316,7 +318,7 @@ TEST(TimeList, ScheduleMatchesThePlainListOfEveryTime)
                 EXPECT_EQ(DateTimeUtils::NextAlertTime(*alert),
                           next == plainAlerts.end() ? std::nullopt : std::optional(*next))
                     << name;
-                for (int ahead = -1; ahead <= 2; ++ahead) {
+                for (int ahead = -2; ahead <= 2; ++ahead) {
                     const auto on = floor<days>(now) + days(ahead);
                     const auto window = DateTimeUtils::TimesOfWindowOn(*alert, on);
                     const auto [plainWindow, plainWindowReminders] = Plain::WindowTimesOn(*alert, on);
