@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Start-up and the minute tick of a large list: alerts.json to loaded, scheduled and armed, and one tick.
+// With logging on, run it with the console output sent away: `scheduler_bench >/dev/null --benchmark_out=FILE`.
 #include "AlertScheduler.h"
 #include "AppUtils.h"
+#include "FileUtils.h"
+#include "LogConfiguration.h"
 #include "TimerService.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <string_view>
 
@@ -39,14 +43,29 @@ void UseTemporaryHome()
     done = true;
 }
 
-// 15-minute alerts whose windows start at every minute of the day and last 1 to 12 hours, on mixed days, half
-// of them with a reminder: each minute some start and some end, as in a real list spread over the day.
-void WriteLargeDatabase()
+enum class Kind { Spread, Dense };
+
+// Spread: 15-minute alerts whose windows start at every minute of the day and last 1 to 12 hours, on mixed days,
+// half of them with a reminder: each minute some start and some end, as in a real list spread over the day.
+// Dense: every alert sounds each 10 seconds from 08:00 to 17:00 on every day, with a reminder 5 seconds before.
+void WriteLargeDatabase(Kind kind = Kind::Spread)
 {
     UseTemporaryHome();
     std::mt19937 random(42);
     AlertJson::AlertList alerts;
-    for (int i = 0; i < AlertCount; ++i) {
+    for (int i = 0; i < AlertCount && kind == Kind::Dense; ++i) {
+        auto alert = std::make_shared<AlertItem>();
+        alert->SetTitle("Dense " + std::to_string(i));
+        alert->SetStartTime(hours(8));
+        alert->SetEndTime(hours(17));
+        alert->SetAlertInterval(10);
+        alert->SetReminderOffset(-5);
+        alert->SetIsEnabled(true);
+        for (int day = 0; day < 7; ++day)
+            alert->GetDay(day).SetIsEnabled(true);
+        alerts.push_back(std::move(alert));
+    }
+    for (int i = 0; i < AlertCount && kind == Kind::Spread; ++i) {
         auto alert = std::make_shared<AlertItem>();
         alert->SetId(AlertItem::NewId());
         alert->SetTitle("Alert " + std::to_string(i));
@@ -74,12 +93,39 @@ long ResidentKiB()
     return 0;
 }
 
+// Bytes the allocator hands out now: what the loaded list holds, free of what the allocator keeps back.
+double HeapMiB()
+{
+    return static_cast<double>(mallinfo2().uordblks) / (1 << 20);
+}
+
+// The first round in the process is the cold one (page faults, first allocations, time zone files); the
+// counters average the warm rounds after it.
+// Logging as the program ships it (information and up, to the console and a daily file), as the Development
+// environment sets it (debug and up), or none at all.
+enum class Logging { None, Shipped, Debug };
+
+struct ScopedLogging {
+    explicit ScopedLogging(Logging logging)
+    {
+        if (logging == Logging::None)
+            return;
+        std::string problem;
+        Log::SetLogger(LogConfiguration::Build(CHIMORA_PACKAGING_DIR,
+                                               logging == Logging::Debug ? "Development" : "Production",
+                                               FileUtils::GetLogFolder(), problem));
+    }
+    ~ScopedLogging() { Log::SetLogger(nullptr); }
+};
+
 void LoadScheduleArm(benchmark::State& state)
 {
-    WriteLargeDatabase();
+    WriteLargeDatabase(static_cast<Kind>(state.range(0)));
+    const ScopedLogging logging(static_cast<Logging>(state.range(1)));
     TimerService service;
     size_t armed = 0;
-    double readMs = 0, loadMs = 0, armMs = 0;
+    double readMs = 0, loadMs = 0, armMs = 0, heldMiB = 0, coldMs = -1;
+    const double heapBefore = HeapMiB();
     const auto since = [](auto start) { return duration<double, std::milli>(steady_clock::now() - start).count(); };
     for (auto _ : state) {
         // Where the time goes: reading the file alone, then loading with the times computed, then arming.
@@ -89,7 +135,8 @@ void LoadScheduleArm(benchmark::State& state)
         readMs += since(start);
         state.ResumeTiming();
         AlertScheduler scheduler(service);
-        start = steady_clock::now();
+        const auto begin = steady_clock::now();
+        start = begin;
         scheduler.Load();
         loadMs += since(start);
         start = steady_clock::now();
@@ -97,6 +144,9 @@ void LoadScheduleArm(benchmark::State& state)
         scheduler.InitLiveUpdatingTimer();
         armMs += since(start);
         state.PauseTiming();
+        if (coldMs < 0)
+            coldMs = since(begin);
+        heldMiB = HeapMiB() - heapBefore;
         armed = service.PendingCount();
         state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());
         scheduler.Stop();
@@ -107,6 +157,8 @@ void LoadScheduleArm(benchmark::State& state)
     state.counters["read_ms"] = readMs / n;
     state.counters["load_ms"] = loadMs / n;
     state.counters["arm_ms"] = armMs / n;
+    state.counters["cold_ms"] = coldMs;
+    state.counters["held_MiB"] = heldMiB;
 }
 
 void MinuteTick(benchmark::State& state)
@@ -122,7 +174,13 @@ void MinuteTick(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LoadScheduleArm)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadScheduleArm)
+    ->Args({static_cast<int>(Kind::Spread), static_cast<int>(Logging::None)})
+    ->Args({static_cast<int>(Kind::Dense), static_cast<int>(Logging::None)})
+    ->Args({static_cast<int>(Kind::Spread), static_cast<int>(Logging::Shipped)})
+    ->Args({static_cast<int>(Kind::Spread), static_cast<int>(Logging::Debug)})
+    ->ArgNames({"dense", "logging"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MinuteTick)->Unit(benchmark::kMicrosecond);
 
 // `scheduler_bench --write-db FILE` only writes the large alerts.json to FILE, for the window measurement.

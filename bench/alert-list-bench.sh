@@ -4,6 +4,8 @@
 # once shown, each in a fresh home, in alternating rounds under one Xvfb.
 # Usage: bench/alert-list-bench.sh BUILD_FOLDER [ROUNDS]   (a Release build with -DCHIMORA_BENCH=ON)
 set -euo pipefail
+# The first frame is told by a debug line, which the shipped configuration leaves out.
+export CHIMORA_ENVIRONMENT=Development
 build="$(realpath "$1")"; rounds="${2:-5}"
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s '-screen 0 1280x800x24' "$0" "$@"; fi
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT

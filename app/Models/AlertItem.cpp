@@ -49,25 +49,25 @@ void AlertItem::Set(NullableString& field, NullableString value)
     field = std::move(value);
 }
 
-std::vector<LocalDateTime> AlertItem::AlertTimes() const
+TimeList AlertItem::AlertTimes() const
 {
     std::lock_guard lock(_mutex);
     return _alertTimes;
 }
 
-void AlertItem::SetAlertTimes(std::vector<LocalDateTime> times)
+void AlertItem::SetAlertTimes(TimeList times)
 {
     std::lock_guard lock(_mutex);
     _alertTimes = std::move(times);
 }
 
-std::vector<LocalDateTime> AlertItem::ReminderTimes() const
+TimeList AlertItem::ReminderTimes() const
 {
     std::lock_guard lock(_mutex);
     return _reminderTimes;
 }
 
-void AlertItem::SetReminderTimes(std::vector<LocalDateTime> times)
+void AlertItem::SetReminderTimes(TimeList times)
 {
     std::lock_guard lock(_mutex);
     _reminderTimes = std::move(times);

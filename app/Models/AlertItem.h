@@ -5,6 +5,7 @@
 #include "Day.h"
 #include "Event.h"
 #include "Ticks.h"
+#include "TimeList.h"
 #include "TimerService.h"
 
 #include <array>
@@ -89,11 +90,11 @@ public:
     bool HasMissingAlertAudioFile() const;
     std::string MissingAudioFileMessage() const;
 
-    // Today's times; each list is replaced as a whole.
-    std::vector<LocalDateTime> AlertTimes() const;
-    void SetAlertTimes(std::vector<LocalDateTime> times);
-    std::vector<LocalDateTime> ReminderTimes() const;
-    void SetReminderTimes(std::vector<LocalDateTime> times);
+    // Today's times, sorted; each list is replaced as a whole.
+    TimeList AlertTimes() const;
+    void SetAlertTimes(TimeList times);
+    TimeList ReminderTimes() const;
+    void SetReminderTimes(TimeList times);
 
     // Arm the alert and the reminder timer for the next time in the lists, when the alert is on and no wait
     // is armed; the test and the arming are one step, so racing callers never start two waits. Only a record
@@ -126,8 +127,8 @@ private:
     NullableString _title = std::string();
     NullableString _alertSound = std::string();
     NullableString _reminderSound = std::string();
-    std::vector<LocalDateTime> _alertTimes;
-    std::vector<LocalDateTime> _reminderTimes;
+    TimeList _alertTimes;
+    TimeList _reminderTimes;
 
     std::atomic<int32_t> _sortOrder{0};
     std::atomic<Ticks> _startTime{Ticks::zero()};

@@ -3,32 +3,19 @@
 
 #include "DateTimeUtils.h"
 
-#include <algorithm>
-
 using namespace std::chrono;
 
 namespace Chimora::WindowAhead {
 namespace {
 
-bool HasLater(const std::vector<LocalDateTime>& times, LocalDateTime now)
+bool HasLater(const TimeList& times, LocalDateTime now)
 {
-    return std::any_of(times.begin(), times.end(), [now](LocalDateTime t) { return t > now; });
+    return !times.empty() && times.back() > now;
 }
 
-void KeepLater(std::vector<LocalDateTime>& times, LocalDateTime now)
+TimeList Later(const TimeList& times, LocalDateTime now)
 {
-    std::erase_if(times, [now](LocalDateTime t) { return t <= now; });
-}
-
-void AppendLater(std::vector<LocalDateTime>& to, const std::vector<LocalDateTime>& from, LocalDateTime now)
-{
-    std::copy_if(from.begin(), from.end(), std::back_inserter(to), [now](LocalDateTime t) { return t > now; });
-}
-
-void SortUnique(std::vector<LocalDateTime>& times)
-{
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times.From(times.CountUpTo(now));
 }
 
 } // namespace
@@ -43,17 +30,15 @@ bool ExtendIfSpent(AlertItem& alert, LocalDateTime now)
     const auto enough = [&] { return HasLater(alerts, now) && (!usesReminder || HasLater(reminders, now)); };
     if (enough())
         return false;
-    KeepLater(alerts, now);
-    KeepLater(reminders, now);
+    alerts = Later(alerts, now);
+    reminders = Later(reminders, now);
     // From yesterday, whose window may run past midnight, to a week ahead: every selected weekday comes by.
     const auto today = floor<days>(now);
     for (auto day = today - days(1); day <= today + days(8) && !enough(); day += days(1)) {
         const auto window = DateTimeUtils::TimesOfWindowOn(alert, day);
-        AppendLater(alerts, window.alerts, now);
-        AppendLater(reminders, window.reminders, now);
+        alerts = TimeList::Merge(alerts, Later(window.alerts, now));
+        reminders = TimeList::Merge(reminders, Later(window.reminders, now));
     }
-    SortUnique(alerts);
-    SortUnique(reminders);
     alert.SetAlertTimes(std::move(alerts));
     alert.SetReminderTimes(std::move(reminders));
     return true;

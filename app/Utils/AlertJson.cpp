@@ -104,13 +104,15 @@ std::string Write(const AlertList& alerts)
     return json.Take();
 }
 
-AlertList Read(std::string_view text, bool* repaired)
+namespace {
+
+template <class Text> AlertList ReadFrom(const Text& text, bool* repaired)
 {
     const auto wellFormed = StringUtils::RepairUtf8(text);
     if (repaired)
         *repaired = wellFormed.has_value();
     simdjson::dom::parser parser;
-    const auto root = JsonReader::Parse(parser, wellFormed ? std::string_view(*wellFormed) : text);
+    const auto root = wellFormed ? JsonReader::Parse(parser, *wellFormed) : JsonReader::Parse(parser, text);
     if (JsonReader::IsNull(root))
         return {};
     simdjson::dom::array array;
@@ -127,6 +129,18 @@ AlertList Read(std::string_view text, bool* repaired)
         alerts.push_back(ReadAlert(object));
     }
     return alerts;
+}
+
+} // namespace
+
+AlertList Read(std::string_view text, bool* repaired)
+{
+    return ReadFrom(text, repaired);
+}
+
+AlertList Read(const std::string& text, bool* repaired)
+{
+    return ReadFrom(text, repaired);
 }
 
 } // namespace Chimora::AlertJson

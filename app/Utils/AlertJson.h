@@ -18,5 +18,7 @@ std::string Write(const AlertList& alerts);
 // program in Latin-1) read as U+FFFD, and repaired is set when there were any, so one bad byte does not cost
 // every alert. Throws JsonReadError for anything that is not a list of alert objects of the right types.
 AlertList Read(std::string_view text, bool* repaired = nullptr);
+// The same over a whole file's text, parsed where it lies when it has room to spare past its end.
+AlertList Read(const std::string& text, bool* repaired = nullptr);
 
 } // namespace Chimora::AlertJson

@@ -61,14 +61,15 @@ bool Selected(const AlertItem& alert, LocalDateTime time)
 // nothing to sound. The close look is only taken on the days whose offset changes.
 class ShownOnClock {
 public:
-    bool operator()(LocalDateTime t)
+    bool operator()(LocalDateTime t) { return !TransitionDay(floor<days>(t)) || Clock::Exists(t); }
+    // Whether some time of the day might not show; on other days every time does.
+    bool TransitionDay(local_days day)
     {
-        const auto day = floor<days>(t);
         if (day != _day) {
             _day = day;
-            _transitionDay = Clock::IsTransitionDay(t);
+            _transitionDay = Clock::IsTransitionDay(LocalDateTime{day});
         }
-        return !_transitionDay || Clock::Exists(t);
+        return _transitionDay;
     }
 
 private:
@@ -76,55 +77,85 @@ private:
     bool _transitionDay = false;
 };
 
-// The alert times of one window from `from` on, by the stop rule: a time equal to the end counts, the first past
-// it ends the list. A non-positive interval gives the start alone.
-void AppendWindowTimes(const AlertItem& alert, const Window& window, LocalDateTime from,
-                       std::vector<LocalDateTime>& times)
+// Appends the times first + k * step, k < count, that lie in [low, high), fall on a day onDay accepts and show
+// on the clock. The times are taken a day at a time: a whole day's worth goes in as one run, and only on a day
+// of a clock change is each time looked at.
+template <class OnDay>
+void AppendEvery(TimeList& times, LocalDateTime first, Ticks step, int64_t count, LocalDateTime low, LocalDateTime high,
+                 OnDay onDay, ShownOnClock& shown)
 {
-    const auto interval = seconds(alert.AlertInterval());
-    ShownOnClock shown;
-    auto add = [&](LocalDateTime t) {
-        if (t >= from && shown(t))
-            times.push_back(t);
-    };
-    add(window.start);
-    if (interval <= Ticks::zero())
+    if (count <= 0)
         return;
-    // An end before the start (an EndTime that holds whole days) leaves the start alone: nothing to reserve.
-    if (window.end > window.start)
-        times.reserve(times.size() + static_cast<size_t>(std::min<int64_t>((window.end - window.start) / interval + 2,
-                                                                           int64_t{1} << 20)));
-    for (LocalDateTime v = window.start; v < window.end;) {
-        v += interval;
-        if (v > window.end && window.OnItsDays(v))
-            break;
-        add(v);
+    if (first >= high)
+        return;
+    // The k of the first time at or past a bound, t - first > 0: the unbounded ends (min, max) are never used.
+    const auto firstAtOrPast = [&](LocalDateTime t) { return (t - first - Ticks(1)) / step + 1; };
+    int64_t k = 0;
+    int64_t end = count;
+    if (step > Ticks::zero()) {
+        if (first < low)
+            k = firstAtOrPast(low);
+        if (high != LocalDateTime::max())
+            end = std::min(end, firstAtOrPast(high));
+    } else if (first < low) {
+        return;
+    }
+    while (k < end) {
+        const LocalDateTime t = first + step * k;
+        const auto day = floor<days>(t);
+        // The times of this day: up to the next midnight.
+        const int64_t dayEnd = step > Ticks::zero()
+                                   ? std::min(end, k + (LocalDateTime{day + days(1)} - t + step - Ticks(1)) / step)
+                                   : k + 1;
+        if (onDay(day)) {
+            if (!shown.TransitionDay(day))
+                times.Append(t, step, static_cast<size_t>(dayEnd - k));
+            else
+                for (int64_t j = k; j < dayEnd; ++j)
+                    if (shown(first + step * j))
+                        times.Append(first + step * j);
+        }
+        k = dayEnd;
     }
 }
 
-// A reminder counts when it lies before its window's end, on the window's first or last weekday, and shows on
-// the clock.
-void AppendReminder(const Window& window, LocalDateTime reminder, ShownOnClock& shown,
-                    std::vector<LocalDateTime>& times)
+constexpr auto EveryDay = [](local_days) { return true; };
+
+// The alert times of one window from `from` on, by the stop rule: a time equal to the end counts, the first past
+// it ends the list, unless it falls on neither of the window's weekdays, when it is kept and ends the list.
+// A non-positive interval gives the start alone.
+TimeList AlertTimesOf(const AlertItem& alert, const Window& window, LocalDateTime from, ShownOnClock& shown)
 {
-    if (reminder < window.end && window.OnItsDays(reminder) && shown(reminder))
-        times.push_back(reminder);
+    TimeList times;
+    const auto interval = duration_cast<Ticks>(seconds(alert.AlertInterval()));
+    if (interval <= Ticks::zero() || window.end <= window.start) {
+        AppendEvery(times, window.start, Ticks::zero(), 1, from, LocalDateTime::max(), EveryDay, shown);
+        return times;
+    }
+    const int64_t last = (window.end - window.start) / interval;
+    AppendEvery(times, window.start, interval, last + 1, from, LocalDateTime::max(), EveryDay, shown);
+    const auto past = window.start + interval * (last + 1);
+    if (window.start + interval * last < window.end && !window.OnItsDays(past))
+        AppendEvery(times, past, Ticks::zero(), 1, from, LocalDateTime::max(), EveryDay, shown);
+    return times;
 }
 
-void SortUnique(std::vector<LocalDateTime>& times)
+// The reminders of a window's alert times: each alert time moved by the offset counts when it lies in
+// [low, window end), on the window's first or last weekday, and shows on the clock.
+TimeList WindowReminders(const TimeList& alerts, const Window& window, Ticks offset, LocalDateTime low,
+                         ShownOnClock& shown)
 {
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
+    TimeList reminders;
+    const auto onItsDays = [&window](local_days day) { return window.OnItsDays(LocalDateTime{day}); };
+    for (const auto& run : alerts.Runs())
+        AppendEvery(reminders, run.first + offset, run.step, static_cast<int64_t>(run.count), low, window.end,
+                    onItsDays, shown);
+    return reminders;
 }
 
-std::optional<LocalDateTime> FirstAfterNow(std::vector<LocalDateTime> times)
+std::optional<LocalDateTime> FirstAfterNow(const TimeList& times)
 {
-    std::sort(times.begin(), times.end());
-    const auto now = Clock::Now();
-    const auto next = std::upper_bound(times.begin(), times.end(), now);
-    if (next == times.end())
-        return std::nullopt;
-    return *next;
+    return times.FirstAfter(Clock::Now());
 }
 
 } // namespace
@@ -178,64 +209,58 @@ WindowTimes TimesOfWindowOn(const AlertItem& alert, local_days day)
     if (!alert.IsEnabled() || !Selected(alert, midnight))
         return result;
     const Window window = WindowOn(alert, midnight);
-    AppendWindowTimes(alert, window, LocalDateTime::min(), result.alerts);
     ShownOnClock shown;
-    const auto offset = seconds(alert.ReminderOffset());
-    for (const auto t : result.alerts)
-        AppendReminder(window, t + offset, shown, result.reminders);
+    result.alerts = AlertTimesOf(alert, window, LocalDateTime::min(), shown);
+    result.reminders =
+        WindowReminders(result.alerts, window, seconds(alert.ReminderOffset()), LocalDateTime::min(), shown);
     return result;
 }
 
 void GenerateAlertTimes(AlertItem& alert)
 {
-    std::vector<LocalDateTime> times;
+    TimeList times;
     if (alert.IsEnabled()) {
         // The rest of yesterday's window first, when it crosses midnight and has times still to come.
         const auto now = Clock::Now();
+        ShownOnClock shown;
         const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
         const bool yesterdaySelected = Selected(alert, yesterday.start) && yesterday.end >= now;
         if (yesterdaySelected)
-            AppendWindowTimes(alert, yesterday, now, times);
+            times = AlertTimesOf(alert, yesterday, now, shown);
         const auto today = WindowOn(alert, Midnight(now));
         const bool todaySelected = Selected(alert, today.start);
+        // Where yesterday's window ends as today's begins (a 24-hour window), the shared time sounds once; a
+        // window longer than a day (a StartTime that holds whole days) may overlap today's.
         if (todaySelected)
-            AppendWindowTimes(alert, today, LocalDateTime::min(), times);
+            times = TimeList::Merge(times, AlertTimesOf(alert, today, LocalDateTime::min(), shown));
         if ((yesterdaySelected || todaySelected) && alert.AlertInterval() <= 0)
             Log::Error("Alert {Title} has a repeat interval of {AlertInterval} seconds; only its start time is used",
                        alert.Title(), alert.AlertInterval());
-        // Where yesterday's window ends as today's begins (a 24-hour window), the shared time sounds once; a
-        // window longer than a day (a StartTime that holds whole days) may overlap today's.
-        SortUnique(times);
     }
     alert.SetAlertTimes(std::move(times));
 }
 
 void GenerateReminderTimes(AlertItem& alert)
 {
-    std::vector<LocalDateTime> times;
+    TimeList times;
     if (alert.IsEnabled()) {
-        const auto offset = seconds(alert.ReminderOffset());
+        const auto offset = duration_cast<Ticks>(seconds(alert.ReminderOffset()));
         const auto now = Clock::Now();
         const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
         const auto today = WindowOn(alert, Midnight(now));
         ShownOnClock shown;
         // Last night's reminders come from all of that window's alert times, also those that have sounded (a
         // reminder after an alert may still lie ahead); only the reminders still ahead are kept.
-        if (Selected(alert, yesterday.start) && yesterday.end > now) {
-            std::vector<LocalDateTime> lastNight;
-            AppendWindowTimes(alert, yesterday, LocalDateTime::min(), lastNight);
-            for (const auto t : lastNight)
-                if (t + offset > now)
-                    AppendReminder(yesterday, t + offset, shown, times);
-        }
+        if (Selected(alert, yesterday.start) && yesterday.end > now)
+            times = WindowReminders(AlertTimesOf(alert, yesterday, LocalDateTime::min(), shown), yesterday, offset,
+                                    now + Ticks(1), shown);
         if (Selected(alert, today.start)) {
+            // Today's window's own alert times: those from its start on.
             const auto alertTimes = alert.AlertTimes();
-            times.reserve(times.size() + alertTimes.size());
-            for (const auto t : alertTimes)
-                if (t >= today.start)
-                    AppendReminder(today, t + offset, shown, times);
+            times =
+                TimeList::Merge(times, WindowReminders(alertTimes.From(alertTimes.CountUpTo(today.start - Ticks(1))),
+                                                       today, offset, LocalDateTime::min(), shown));
         }
-        SortUnique(times);
     }
     alert.SetReminderTimes(std::move(times));
 }

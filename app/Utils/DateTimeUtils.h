@@ -26,8 +26,8 @@ bool IsAlertBetweenStartEndTime(const AlertItem& alert);
 // The alert and reminder times of the window that begins on day, by the rules of today's lists; empty when the
 // alert is off or the day's weekday is not selected.
 struct WindowTimes {
-    std::vector<LocalDateTime> alerts;
-    std::vector<LocalDateTime> reminders;
+    TimeList alerts;
+    TimeList reminders;
 };
 WindowTimes TimesOfWindowOn(const AlertItem& alert, std::chrono::local_days day);
 void GenerateAlertTimes(AlertItem& alert);

@@ -15,15 +15,37 @@ using simdjson::dom::element_type;
 
 } // namespace
 
-simdjson::dom::element Parse(simdjson::dom::parser& parser, std::string_view text)
+namespace {
+
+std::string_view WithoutBom(std::string_view text)
 {
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
     if (text.substr(0, Bom.size()) == Bom)
         text.remove_prefix(Bom.size());
+    return text;
+}
+
+simdjson::dom::element Checked(simdjson::simdjson_result<simdjson::dom::element> result)
+{
     simdjson::dom::element root;
-    if (const auto error = parser.parse(simdjson::padded_string(text)).get(root))
+    if (const auto error = std::move(result).get(root))
         throw JsonReadError(std::string("The file is not valid JSON: ") + simdjson::error_message(error));
     return root;
+}
+
+} // namespace
+
+simdjson::dom::element Parse(simdjson::dom::parser& parser, std::string_view text)
+{
+    return Checked(parser.parse(simdjson::padded_string(WithoutBom(text))));
+}
+
+simdjson::dom::element Parse(simdjson::dom::parser& parser, const std::string& text)
+{
+    if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING)
+        return Parse(parser, std::string_view(text));
+    const auto body = WithoutBom(text);
+    return Checked(parser.parse(body.data(), body.size(), false));
 }
 
 bool IsNull(simdjson::dom::element value)

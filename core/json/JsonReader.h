@@ -22,6 +22,9 @@ namespace JsonReader {
 
 // Parses the whole text (a leading UTF-8 byte-order mark is skipped). The element lives in the parser.
 simdjson::dom::element Parse(simdjson::dom::parser& parser, std::string_view text);
+// The same, parsing the text where it lies when the string has simdjson's padding to spare past its end (as a
+// file read by FileUtils::ReadRegularFile has); otherwise a padded copy is parsed.
+simdjson::dom::element Parse(simdjson::dom::parser& parser, const std::string& text);
 
 bool IsNull(simdjson::dom::element value);
 bool GetBool(simdjson::dom::element value, std::string_view name);

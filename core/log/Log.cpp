@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 #include <shared_mutex>
+#include <system_error>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -79,11 +80,52 @@ Logger::Logger(LogLevel minimumLevel, std::vector<std::unique_ptr<LogSink>> sink
 {
     for (size_t i = 0; i < sinks.size(); ++i)
         _sinks[i].sink = std::move(sinks[i]);
+    try {
+        _flusher = std::thread([this] { FlushLoop(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: every line is flushed as it is written instead.
+    }
 }
 
 Logger::~Logger()
 {
+    if (_flusher.joinable()) {
+        {
+            std::lock_guard lock(_flushMutex);
+            _stopping = true;
+        }
+        _flushWake.notify_one();
+        _flusher.join();
+    }
     Flush();
+}
+
+void Logger::FlushLater() const noexcept
+{
+    if (!_flusher.joinable()) {
+        Flush();
+        return;
+    }
+    if (_unflushed.exchange(true))
+        return;
+    std::lock_guard lock(_flushMutex);
+    _flushWake.notify_one();
+}
+
+void Logger::FlushLoop() noexcept
+{
+    std::unique_lock lock(_flushMutex);
+    for (;;) {
+        _flushWake.wait(lock, [this] { return _stopping || _unflushed.load(); });
+        if (_stopping)
+            return;
+        _unflushed = false;
+        lock.unlock();
+        Flush();
+        lock.lock();
+        // Lines that come meanwhile wait for the next round: at most one flush per interval.
+        _flushWake.wait_for(lock, FlushInterval, [this] { return _stopping; });
+    }
 }
 
 template <class Action>
@@ -115,9 +157,23 @@ void Logger::Write(LogEvent& event) const noexcept
 {
     if (event.level < _minimumLevel)
         return;
-    for (size_t i = 0; i < _sinks.size(); ++i)
-        if (event.level >= _sinks[i].sink->minimumLevel)
-            Use(_sinks[i], i, true, [&](LogSink& sink) { sink.Emit(event); });
+    bool later = false;
+    for (size_t i = 0; i < _sinks.size(); ++i) {
+        const auto& state = _sinks[i];
+        if (event.level < state.sink->minimumLevel)
+            continue;
+        // A sink that failed counts as working again only once a line reached the disk, so while it is in
+        // doubt its lines are flushed at once, as warnings always are.
+        const bool now = event.level >= LogLevel::Warning || state.retryAt.load(std::memory_order_relaxed) != 0;
+        later = later || !now;
+        Use(state, i, true, [&](LogSink& sink) {
+            sink.Emit(event);
+            if (now)
+                sink.Flush();
+        });
+    }
+    if (later)
+        FlushLater();
 }
 
 void Logger::Flush() const noexcept

@@ -6,22 +6,30 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Chimora {
 
 // Hands each event to its sinks and never throws: a sink that fails (a full disk) is reported once on
 // stderr and left out until retryAfter has passed, while the other sinks go on. Safe from any thread.
+// A warning or worse reaches the disk before Write returns; other lines are flushed by a thread of the logger
+// at most FlushInterval after they were written, so a burst of lines costs a few writes, not one each.
 class Logger {
 public:
     static constexpr std::chrono::seconds DefaultRetryAfter{30};
+    static constexpr std::chrono::milliseconds FlushInterval{100};
 
     Logger(LogLevel minimumLevel, std::vector<std::unique_ptr<LogSink>> sinks,
            std::chrono::steady_clock::duration retryAfter = DefaultRetryAfter);
     ~Logger();
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
 
     LogLevel MinimumLevel() const { return _minimumLevel; }
     void Write(LogEvent& event) const noexcept;
@@ -34,10 +42,19 @@ private:
         mutable std::atomic<std::chrono::steady_clock::rep> retryAt{0};
     };
     template <class Action> void Use(const SinkState& state, size_t index, bool emits, Action&& action) const noexcept;
+    void FlushLater() const noexcept;
+    void FlushLoop() noexcept;
 
     LogLevel _minimumLevel;
     std::chrono::steady_clock::duration _retryAfter;
     std::vector<SinkState> _sinks;
+
+    // Lines written since the flushing thread last flushed; it sleeps while there are none.
+    mutable std::atomic<bool> _unflushed{false};
+    mutable std::mutex _flushMutex;
+    mutable std::condition_variable _flushWake;
+    bool _stopping = false;
+    std::thread _flusher;
 };
 
 // The process-wide logger. Every part of the program logs through these calls:

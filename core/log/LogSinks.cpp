@@ -205,7 +205,6 @@ TextSink::TextSink(std::shared_ptr<spdlog::sinks::sink> target, std::string_view
 void TextSink::Emit(const LogEvent& event)
 {
     Send(*_target, _template.Render(event));
-    _target->flush();
 }
 
 void TextSink::Flush()
@@ -221,7 +220,6 @@ JsonLinesSink::JsonLinesSink(std::shared_ptr<spdlog::sinks::sink> target) : _tar
 void JsonLinesSink::Emit(const LogEvent& event)
 {
     Send(*_target, RenderJsonLine(event));
-    _target->flush();
 }
 
 void JsonLinesSink::Flush()

@@ -50,15 +50,16 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, size_t maxSize)
     };
     if (static_cast<uintmax_t>(info.st_size) > maxSize)
         throw tooLarge();
-    std::string text(static_cast<size_t>(info.st_size) + 1, '\0');
+    // One byte more than fstat said tells a file that grew meanwhile; the slack is zeroed once, here.
+    std::string text(static_cast<size_t>(info.st_size) + 1 + ReadSlack, '\0');
     size_t length = 0;
     for (;;) {
-        if (length == text.size()) {
+        if (length + ReadSlack == text.size()) {
             if (length > maxSize)
                 throw tooLarge();
-            text.resize(std::min(maxSize + 1, length * 2 + 4096));
+            text.resize(std::min(maxSize + 1, length * 2 + 4096) + ReadSlack);
         }
-        const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+        const ssize_t n = ::read(fd, text.data() + length, text.size() - ReadSlack - length);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -69,6 +70,7 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, size_t maxSize)
     }
     if (length > maxSize)
         throw tooLarge();
+    // Shrinking keeps the capacity, so the zeroed slack stays behind the text.
     text.resize(length);
     return text;
 }

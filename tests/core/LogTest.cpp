@@ -168,10 +168,15 @@ TEST_F(LogConfigurationTest, EnvironmentNameIsOneWord)
     EXPECT_TRUE(problem.empty()) << problem;
 }
 
-TEST_F(LogConfigurationTest, ShippedConfigurationLogsDebugToConsoleAndFile)
+TEST_F(LogConfigurationTest, ShippedConfigurationLogsInformationAndDevelopmentDebug)
 {
-    Write("appsettings.json", Support::ReadFile(fs::path(CHIMORA_SOURCE_DIR) / "packaging" / "appsettings.json"));
+    for (const char* file : {"appsettings.json", "appsettings.Development.json"})
+        Write(file, Support::ReadFile(fs::path(CHIMORA_SOURCE_DIR) / "packaging" / file));
     auto logger = Build();
+    ASSERT_NE(logger, nullptr) << problem;
+    EXPECT_EQ(logger->MinimumLevel(), LogLevel::Information);
+    EXPECT_TRUE(problem.empty());
+    logger = Build("Development");
     ASSERT_NE(logger, nullptr) << problem;
     EXPECT_EQ(logger->MinimumLevel(), LogLevel::Debug);
     EXPECT_TRUE(problem.empty());
@@ -272,3 +277,34 @@ TEST(Logger, FailedSinkIsTriedAgainOnlyAfterItsBackOff)
         EXPECT_EQ(Occurrences(errors, "log sink 1 failed"), 1u) << c.name << ": " << errors;
     }
 }
+
+namespace {
+
+// Lines below a warning are flushed by the logger's own thread while it lives; a warning takes every line
+// written before it to the file before Write returns.
+TEST(Logger, WarningsReachTheFileAtOnceAndOtherLinesSoonAfter)
+{
+    Support::TempHome home;
+    const auto file = home.Path() / "lines.log";
+    std::vector<std::unique_ptr<LogSink>> sinks;
+    sinks.push_back(std::make_unique<TextSink>(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string()),
+                                               "{Level:u3} {Message:lj}{NewLine}"));
+    Logger logger(LogLevel::Verbose, std::move(sinks));
+    const MessageTemplate tmpl("{Text}");
+    auto debug = MakeEvent(tmpl, {{"Text", std::string("armed")}}, LogLevel::Debug);
+    logger.Write(debug);
+    EXPECT_TRUE(Support::WaitUntil([&] { return Support::ReadFile(file) == "DBG armed\n"; }))
+        << Support::ReadFile(file);
+    // Many lines in a burst, then a warning: all of them are on disk when the warning's Write returns.
+    std::string expected = "DBG armed\n";
+    for (int i = 0; i < 100; ++i) {
+        auto line = MakeEvent(tmpl, {{"Text", std::to_string(i)}}, LogLevel::Debug);
+        logger.Write(line);
+        expected += "DBG " + std::to_string(i) + "\n";
+    }
+    auto warning = MakeEvent(tmpl, {{"Text", std::string("late")}}, LogLevel::Warning);
+    logger.Write(warning);
+    EXPECT_EQ(Support::ReadFile(file), expected + "WRN late\n");
+}
+
+} // namespace

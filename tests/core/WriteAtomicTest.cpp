@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FileSystemCalls.h"
 #include "FileUtils.h"
+#include "JsonReader.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,32 @@ TEST(ReadRegularFile, ReadsOnlyRegularFilesUpToTheLimit)
     EXPECT_EQ(FileUtils::ReadRegularFile(folder / "missing", 10), std::nullopt);
     for (const char* name : {"eleven", "fifo", "zero", "loop", "folder"})
         EXPECT_THROW(FileUtils::ReadRegularFile(folder / name, 10), std::system_error) << name;
+}
+
+// A file's text is parsed where it was read, with the parser's padding behind it: it must read as the same text
+// copied, however it ends (a cut-off value at the very end must not run into the bytes behind it).
+TEST(ReadRegularFile, TextParsesWhereItWasRead)
+{
+    Support::TempHome home;
+    const std::string texts[] = {
+        "[1,2,3]",      "\xEF\xBB\xBF{\"a\":true}",      "123", "\"text\"", "[1,2", "{\"a\":tru", "\"open", "12e", "",
+        "\xEF\xBB\xBF", std::string(5000, ' ') + "null",
+    };
+    for (const auto& text : texts) {
+        Support::WriteFile(home.Path() / "f.json", text);
+        const auto read = FileUtils::ReadRegularFile(home.Path() / "f.json", 1 << 20);
+        ASSERT_TRUE(read);
+        EXPECT_GE(read->capacity() - read->size(), simdjson::SIMDJSON_PADDING) << text;
+        const auto parse = [](auto&& source) -> std::string {
+            simdjson::dom::parser parser;
+            try {
+                return simdjson::to_string(JsonReader::Parse(parser, source));
+            } catch (const JsonReadError& e) {
+                return std::string("error: ") + e.what();
+            }
+        };
+        EXPECT_EQ(parse(*read), parse(std::string_view(text))) << text;
+    }
 }
 
 } // namespace

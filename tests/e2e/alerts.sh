@@ -6,6 +6,8 @@
 # Usage: alerts.sh path/to/chimora   (starts its own Xvfb display and session bus); CHIMORA_SHOTS=folder keeps
 # screenshots.
 set -uo pipefail
+# The checks follow the program's debug lines, which the shipped configuration leaves out.
+export CHIMORA_ENVIRONMENT=Development
 if [ -z "${CHIMORA_ALERTS_SESSION:-}" ]; then
     export CHIMORA_ALERTS_SESSION=1
     exec xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$@"

@@ -3,6 +3,8 @@
 # Whole-program checks on the real executable: start-up, the single-instance hand-over, a clean exit, and
 # start-up without a logging configuration. Usage: program.sh path/to/chimora
 set -uo pipefail
+# The checks follow the program's debug lines, which the shipped configuration leaves out.
+export CHIMORA_ENVIRONMENT=Development
 exe="$(realpath "$1")"
 work="$(mktemp -d)"
 pids=()

@@ -4,6 +4,8 @@
 # window back, and "Exit Application" in the tray menu ends it with code 0.
 # Usage: tray.sh path/to/chimora   (starts its own Xvfb display and session bus)
 set -uo pipefail
+# The checks follow the program's debug lines, which the shipped configuration leaves out.
+export CHIMORA_ENVIRONMENT=Development
 if [ -z "${CHIMORA_TRAY_SESSION:-}" ]; then
     export CHIMORA_TRAY_SESSION=1
     exec xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$@"
