@@ -11,7 +11,9 @@ T.CheckBox {
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding, implicitIndicatorHeight)
     leftPadding: 0
-    rightPadding: 0
+    rightPadding: 4
+    leftInset: -3
+    rightInset: -3
     topPadding: 5
     bottomPadding: 6
     spacing: 8
@@ -51,16 +53,15 @@ T.CheckBox {
             radius: 1
             color: FluentColors.textOnAccent
         }
-        Rectangle {
-            // Keyboard focus ring
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: FluentColors.controlRadius + 3
-            color: "transparent"
-            border.width: 2
-            border.color: FluentColors.text
-            visible: control.visualFocus
-        }
+    }
+
+    // Keyboard focus ring, round the box and its text
+    background: Rectangle {
+        radius: FluentColors.controlRadius
+        color: "transparent"
+        border.width: 2
+        border.color: FluentColors.text
+        visible: control.visualFocus
     }
 
     contentItem: Text {
