@@ -1,24 +1,59 @@
 // SPDX-License-Identifier: MIT
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Chimora
 
-// One setting on a card: a symbol, a header, a description, and its control at the right end.
+// One setting on a card: a symbol, a header, a description, and its control at the right end. A clickable
+// card is a button as a whole: it takes the focus, shows hover and pressed fills and its action symbol at the
+// right end, and Space, Enter or a click on it raise `clicked`.
 Rectangle {
     id: card
     property string symbol
     property string header
     property string description
+    property bool isClickable: false
+    property string actionSymbol
     default property alias control: controlHost.data
+    // The part that takes the pointer and the keys of a clickable card.
+    readonly property alias surface: surface
+    signal clicked()
 
     implicitHeight: Math.max(68, row.implicitHeight + 26)
     implicitWidth: row.implicitWidth + 32
     radius: FluentColors.controlRadius
-    color: FluentColors.card
+    color: !isClickable || !enabled ? FluentColors.card
+                                    : surface.down ? FluentColors.controlPressed
+                                                   : surface.hovered ? FluentColors.controlHover : FluentColors.card
     border.width: 1
     border.color: FluentColors.cardBorder
     Accessible.role: Accessible.Grouping
     Accessible.name: header
+
+    T.AbstractButton {
+        id: surface
+        anchors.fill: parent
+        visible: card.isClickable
+        focusPolicy: card.isClickable ? Qt.StrongFocus : Qt.NoFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.Button
+        Accessible.name: card.header
+        Accessible.description: card.description
+        onClicked: card.clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+
+        Rectangle {
+            // Keyboard focus ring
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: FluentColors.controlRadius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: FluentColors.text
+            visible: surface.visualFocus
+        }
+    }
 
     RowLayout {
         id: row
@@ -54,6 +89,11 @@ Rectangle {
             id: controlHost
             implicitWidth: childrenRect.width
             implicitHeight: childrenRect.height
+        }
+        SymbolIcon {
+            symbol: card.actionSymbol
+            visible: card.isClickable && card.actionSymbol.length > 0
+            color: card.enabled ? FluentColors.textSecondary : FluentColors.textDisabled
         }
     }
 }
