@@ -165,7 +165,10 @@ void SettingsViewModel::OnCurrentAccentColorChanged(const std::optional<Color>& 
     const BaseSettings settings = FileUtils::UpdateSettings(
         [&](BaseSettings& s) { s.AccentColorOverride = reset ? std::nullopt : ImageUtils::ToHex(value); });
     Log::Debug("Resetting accent color override: {Reset}", reset);
-    const std::optional<Color> applied = reset ? ImageUtils::FromHex(settings.AccentColor) : value;
+    // The accent is applied as it is stored, opaque, so it looks the same after the next start.
+    std::optional<Color> applied = reset ? ImageUtils::FromHex(settings.AccentColor) : value;
+    if (applied)
+        applied->A = 255;
     if (_hooks.changeAccentColor)
         Post([this, applied, reset] { _hooks.changeAccentColor(applied, true, reset); });
 }

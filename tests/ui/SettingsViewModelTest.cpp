@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
     Colors, AccentPick,
     testing::Values(
         PickCase{"Red", QColor(255, 0, 0), "#FF0000", "accent #FF0000 notStored", "False"},
-        PickCase{"HalfTransparentRed", QColor(255, 0, 0, 128), "#FF0000", "accent #FF0000/128 notStored", "False"},
+        PickCase{"HalfTransparentRed", QColor(255, 0, 0, 128), "#FF0000", "accent #FF0000 notStored", "False"},
         PickCase{"Transparent", QColor(Qt::transparent), std::nullopt, "accent #102030 notStored overrideWins", "True"},
         PickCase{"NoColour", QColor(), std::nullopt, "accent #102030 notStored overrideWins", "True"}),
     [](const auto& info) { return std::string(info.param.name); });
