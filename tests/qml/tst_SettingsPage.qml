@@ -44,14 +44,17 @@ Item {
             return found
         }
 
-        // Brings an item into view in the page's scroller and clicks its middle.
+        // Brings an item into view in the page's scroller and clicks its middle. The page may still be settling
+        // (a page that just got shorter springs back), so the scroll is asked for until the item stays in view.
         function click(name) {
             const target = item(name)
             const flick = item("SettingsScroller").contentItem
-            // A page that just got shorter springs back into bounds first.
-            tryVerify(() => !flick.moving)
-            const top = target.mapToItem(flick.contentItem, 0, 0).y
-            flick.contentY = Math.max(0, Math.min(top - 40, flick.contentHeight - flick.height))
+            tryVerify(() => {
+                const top = target.mapToItem(flick.contentItem, 0, 0).y
+                flick.contentY = Math.max(0, Math.min(top - 40, flick.contentHeight - flick.height))
+                const y = target.mapToItem(root, 0, target.height / 2).y
+                return !flick.moving && y > 0 && y < root.height - 20
+            }, 5000, name + " in view")
             waitForRendering(target)
             mouseClick(target)
         }
