@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "SettingsChanges.h"
 #include "SettingsStore.h"
+#include "SettingsViewModel.h"
 #include "SleepUtils.h"
 #include "SymbolIconProvider.h"
 #include "Theme.h"
@@ -100,6 +101,7 @@ App::~App()
     if (_restoreService)
         _restoreService->Stop();
     DesktopUtils::SetMessagePresenter(nullptr);
+    SettingsViewModel::InstallHooks({});
     if (_mainWindow)
         _mainWindow->Detach();
     _settingsChanges.reset();
@@ -162,6 +164,13 @@ void App::CreateAlertList()
     };
     hooks.confirmDelete = [this](std::function<void()> onDelete) { ConfirmDelete(std::move(onDelete)); };
     _homePage->SetHooks(std::move(hooks));
+    // The cards' times follow a change of the clock format at once.
+    connect(_settingsChanges.get(), &SettingsChanges::Changed, _homePage.get(),
+            [this, clock = std::optional<bool>()](const BaseSettings& settings) mutable {
+                if (!clock || *clock != settings.TwentyFourHourClock)
+                    _homePage->Alerts()->RedrawAll();
+                clock = settings.TwentyFourHourClock;
+            });
 }
 
 void App::ConfirmDelete(std::function<void()> onDelete)
@@ -205,8 +214,49 @@ void App::OnFrameworkInitializationCompleted()
     _homePage->Start();
     if (!_mainWindow->Window())
         return;
+    InstallSettingsHooks();
     LoadTheme();
     _mainWindow->OnLoaded();
+}
+
+void App::InstallSettingsHooks()
+{
+    SettingsViewModel::Hooks hooks;
+    hooks.applyTheme = [](ThemeVariant variant) { Theme::Instance().SetRequestedVariant(variant); };
+    // updateTransparency stays unset until the window applies its transparency setting.
+    hooks.setManualBlur = [this](bool on) {
+        if (_mainWindow)
+            _mainWindow->SetManualBlur(on);
+    };
+    hooks.changeAccentColor = [this](const std::optional<Color>& color, bool notStored, bool overrideWins) {
+        DesktopUtils::ChangeAccentColor(_services.Settings, color, notStored, overrideWins);
+    };
+    hooks.platformAccentColor = []() -> std::optional<Color> {
+        const QColor accent = Theme::Instance().DesktopAccent();
+        if (!accent.isValid())
+            return std::nullopt;
+        return Color{255, static_cast<uint8_t>(accent.red()), static_cast<uint8_t>(accent.green()),
+                     static_cast<uint8_t>(accent.blue())};
+    };
+    hooks.confirmResetAccent = [this](std::function<void()> onReset) { ConfirmResetAccent(std::move(onReset)); };
+    SettingsViewModel::InstallHooks(std::move(hooks));
+}
+
+void App::ConfirmResetAccent(std::function<void()> onReset)
+{
+    if (!_mainWindow)
+        return;
+    ContentDialogOptions options;
+    options.Title = QStringLiteral("Reset Accent Color");
+    options.Text = QStringLiteral("Are you sure you want to reset the accent color?");
+    options.PrimaryButtonText = QStringLiteral("Reset");
+    options.CloseButtonText = QStringLiteral("Cancel");
+    // Enter keeps the colour: resetting takes a deliberate choice.
+    options.DefaultButton = DialogService::Close;
+    _mainWindow->Dialogs().Show(std::move(options), this, [onReset = std::move(onReset)](DialogService::Button result) {
+        if (result == DialogService::Primary)
+            onReset();
+    });
 }
 
 void App::LoadTheme()

@@ -65,6 +65,10 @@ private:
     void CreateAlertList();
     // Asks whether to delete an alert; onDelete runs on the UI thread when the user confirms.
     void ConfirmDelete(std::function<void()> onDelete);
+    // What the settings page does to the window and the theme.
+    void InstallSettingsHooks();
+    // Asks whether to reset the accent colour; onReset runs on the UI thread when the user confirms.
+    void ConfirmResetAccent(std::function<void()> onReset);
 
     Services _services;
     int _clockFlagSubscription = 0;

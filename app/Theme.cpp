@@ -126,8 +126,8 @@ void Theme::ApplyDesktopValue(const QString& key, const QVariant& value)
         argument >> r >> g >> b;
         argument.endStructure();
         const QColor before = Accent();
-        _desktopAccent =
-            (r >= 0 && r <= 1 && g >= 0 && g <= 1 && b >= 0 && b <= 1) ? QColor::fromRgbF(r, g, b) : DefaultAccent();
+        _desktopNamesAccent = r >= 0 && r <= 1 && g >= 0 && g <= 1 && b >= 0 && b <= 1;
+        _desktopAccent = _desktopNamesAccent ? QColor::fromRgbF(r, g, b) : DefaultAccent();
         if (Accent() != before)
             emit AccentChanged();
     }

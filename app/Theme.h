@@ -55,6 +55,8 @@ public:
     // The accent with the same hue and saturation, a quarter of the way further towards white (positive steps)
     // or black (negative steps) per step; step 0 is the accent itself.
     static QColor Shade(const QColor& accent, int step);
+    // The accent colour the desktop names; invalid where it names none.
+    QColor DesktopAccent() const { return _desktopNamesAccent ? _desktopAccent : QColor(); }
     // A colour the program chose (the wallpaper's or the user's); an invalid colour goes back to the desktop's.
     void SetCustomAccent(const QColor& colour);
 
@@ -77,6 +79,7 @@ private:
     ThemeVariant _requested = ThemeVariant::Default;
     bool _desktopPrefersDark = false;
     QColor _desktopAccent = DefaultAccent();
+    bool _desktopNamesAccent = false;
     QColor _customAccent;
 };
 

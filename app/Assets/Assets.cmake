@@ -7,7 +7,7 @@ foreach(size IN LISTS _chimora_app_icon_sizes)
     list(APPEND _chimora_assets ${CMAKE_CURRENT_LIST_DIR}/App-${size}.png)
 endforeach()
 foreach(glyph AlertUrgent Help Settings Navigation Add More Edit Delete Checkmark Dismiss Play Speaker Clock Calendar
-              Moon Info Warning ChevronDown ChevronRight Open)
+              Moon Info Warning ChevronDown ChevronRight Theme Blur Color Hide Minimize Person Feedback Open)
     list(APPEND _chimora_assets ${CMAKE_CURRENT_LIST_DIR}/Icons/${glyph}.svg ${CMAKE_CURRENT_LIST_DIR}/Icons/${glyph}-16.svg
                                 ${CMAKE_CURRENT_LIST_DIR}/Icons/${glyph}-24.svg)
 endforeach()

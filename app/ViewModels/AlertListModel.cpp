@@ -103,4 +103,10 @@ void AlertListModel::Replace(int row, std::shared_ptr<AlertItem> alert)
     emit dataChanged(changed, changed, {});
 }
 
+void AlertListModel::RedrawAll()
+{
+    if (!_alerts.empty())
+        emit dataChanged(index(0), index(static_cast<int>(_alerts.size()) - 1));
+}
+
 } // namespace Chimora

@@ -45,6 +45,8 @@ public:
     void Insert(int row, std::shared_ptr<AlertItem> alert);
     void Remove(int row);
     void Replace(int row, std::shared_ptr<AlertItem> alert);
+    // Every card reads all its texts again, as after a change of the clock format.
+    void RedrawAll();
     const std::vector<std::shared_ptr<AlertItem>>& Alerts() const { return _alerts; }
 
 private:

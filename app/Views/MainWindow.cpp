@@ -98,7 +98,21 @@ void MainWindow::OnLoaded()
         [this](const std::optional<Color>& colour) {
             DesktopUtils::ChangeAccentColor(_settings, colour, false, true);
         });
-    _wallpaperBlur->SetupWallpaperBlur();
+    if (_settings.Read().UseManualBlur)
+        _wallpaperBlur->SetupWallpaperBlur();
+}
+
+void MainWindow::SetManualBlur(bool on)
+{
+    if (!_wallpaperBlur)
+        return;
+    if (on) {
+        _wallpaperBlur->SetupWallpaperBlur();
+        return;
+    }
+    // A run still going must not bring the picture back.
+    _wallpaperBlur->Cancel();
+    _viewModel->SetWallpaper(QUrl(), std::nullopt);
 }
 
 void MainWindow::OnWallpaperImage(std::shared_ptr<const QImage> image)

@@ -51,6 +51,8 @@ public:
     void StartMinimized();
     // Brings the window back to the normal state, shown and in front.
     void BringBack();
+    // The blurred wallpaper switched on (prepared in the background) or off (the picture goes at once).
+    void SetManualBlur(bool on);
 
 private:
     void OnSizeChanged();

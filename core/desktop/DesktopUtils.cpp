@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <system_error>
+
+namespace fs = std::filesystem;
+
 namespace Chimora::DesktopUtils {
 namespace {
 
@@ -17,6 +21,16 @@ bool IsWebAddress(const QUrl& url)
 {
     return url.isValid() && !url.isRelative() && !url.host().isEmpty() &&
            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+// The program's own guide, and nothing beside it: no host, no query, the very file, which must be there.
+bool IsOwnGuide(const QUrl& url, const fs::path& ownGuide)
+{
+    if (!url.isValid() || url.scheme() != QLatin1String("file") || !url.host().isEmpty() || url.hasQuery() ||
+        ownGuide.empty())
+        return false;
+    std::error_code error;
+    return url.toLocalFile().toStdString() == ownGuide.string() && fs::is_regular_file(ownGuide, error);
 }
 
 // Hands the address to the desktop's "open" action without a shell and without waiting for the browser.
@@ -31,11 +45,25 @@ bool OpenWithDesktop(const QUrl& url)
 
 void OpenWebSite(const std::string& address)
 {
+    OpenWebSite(address, InstalledGuideFile());
+}
+
+void OpenWebSite(const std::string& address, const fs::path& ownGuide)
+{
     const QUrl url(QString::fromStdString(address));
-    if (IsWebAddress(url) && OpenWithDesktop(url))
+    if ((IsWebAddress(url) || IsOwnGuide(url, ownGuide)) && OpenWithDesktop(url))
         return;
     Log::Error("Unable to open website URL");
     MessageBox("Oops", "Chimora was unable to open your browser to the Brenwick website.");
+}
+
+fs::path InstalledGuideFile()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return (executable.parent_path() / CHIMORA_GUIDE_FROM_EXECUTABLE).lexically_normal();
 }
 
 } // namespace Chimora::DesktopUtils

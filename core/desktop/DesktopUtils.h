@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <string>
@@ -16,8 +17,14 @@ using MessagePresenter =
     std::function<void(const std::string& title, const std::string& message, std::function<void()> done)>;
 void SetMessagePresenter(MessagePresenter presenter);
 
-// Opens an absolute http or https address in the user's browser; anything else, or a failure to hand it to
-// the desktop, is logged and reported in a message box.
+// Opens an absolute http or https address in the user's browser, or a file:// address of the program's own
+// installed user guide (with a fragment, if any); anything else, or a failure to hand it to the desktop, is
+// logged and reported in a message box.
 void OpenWebSite(const std::string& address);
+// The same with the guide at ownGuide.
+void OpenWebSite(const std::string& address, const std::filesystem::path& ownGuide);
+
+// Where the user guide is installed with the running program.
+std::filesystem::path InstalledGuideFile();
 
 } // namespace Chimora::DesktopUtils

@@ -27,7 +27,7 @@ add_test(NAME desktop_entry_valid
 set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "(error|warning|hint): ")
 add_test(NAME desktop_metainfo_valid
          COMMAND appstreamcli validate --no-net --pedantic
-                 ${PROJECT_SOURCE_DIR}/packaging/com.brenwick.chimora.metainfo.xml)
+                 ${PROJECT_BINARY_DIR}/packaging/com.brenwick.chimora.metainfo.xml)
 add_test(NAME desktop_install_layout
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/install-layout.sh ${PROJECT_BINARY_DIR})
 

@@ -98,6 +98,35 @@ INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddress,
                                          "file:///etc/passwd", "ftp://example.com/help", "javascript:alert(1)",
                                          "mailto:help@example.com", "http://", "https:///no-host", "-h", "--help"));
 
+// The program's own installed guide is the one local page that opens, with or without a part named; any other
+// file, or the guide's path written any other way, is refused like any non-web address.
+TEST_F(OpenWebSiteTest, OnlyTheProgramsOwnGuideOpensAsAFile)
+{
+    const fs::path guide = _home.Path() / "doc" / "index.html";
+    Support::WriteFile(guide, "<html></html>");
+    Support::WriteFile(_home.Path() / "doc" / "other.html", "<html></html>");
+    const std::string address = "file://" + guide.string();
+    for (const std::string& opened : {address, address + "#reporting-a-problem"}) {
+        DesktopUtils::OpenWebSite(opened, guide);
+        OpenedUpTo(opened);
+    }
+    EXPECT_EQ(_log.CountContaining("ERR"), 0u);
+
+    const std::string dir = (_home.Path() / "doc").string();
+    const std::vector<std::string> refused = {
+        "file://" + dir + "/other.html",     "file://" + dir + "/../doc/index.html",
+        "file://" + dir + "/./index.html",   address + "?page=1",
+        "file://localhost" + guide.string(), "file://elsewhere" + guide.string()};
+    for (const auto& other : refused)
+        DesktopUtils::OpenWebSite(other, guide);
+    fs::remove(guide);
+    DesktopUtils::OpenWebSite(address, guide);
+    EXPECT_EQ(_log.Count("ERR Unable to open website URL"), refused.size() + 1);
+    EXPECT_EQ(Messages().size(), refused.size() + 1);
+    DesktopUtils::OpenWebSite(Sentinel);
+    EXPECT_EQ(OpenedUpTo(Sentinel), address + "\n" + address + "#reporting-a-problem\n" + Sentinel + "\n");
+}
+
 TEST_F(OpenWebSiteTest, MissingOpenerIsLoggedAndReported)
 {
     fs::create_directories(_home.Path() / "empty");

@@ -25,6 +25,8 @@ for size in 16 24 32 48 64 128 256 512; do
     file "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not $size x $size: $(file -b "$png")"
 done
 [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon named $icon"
+# The settings page's Documentation and Feedback cards open the guide and its part on problems.
+grep -q 'id="reporting-a-problem"' "$share/doc/chimora/index.html" || fail "no user guide with its problem part"
 
 report="$(desktop-file-validate "$entry")"
 [ -z "$report" ] || fail "installed entry: $report"

@@ -379,7 +379,10 @@ TEST_F(AppTest, WaylandShowAppBringsBackAWindowTheCompositorMinimized)
     ASSERT_TRUE(RunUntil([this] { return Window()->isExposed(); }));
     Window()->setWindowState(Qt::WindowMinimized);
     int hidden = 0;
-    QObject::connect(Window(), &QWindow::visibleChanged, [&hidden](bool visible) { hidden += visible ? 0 : 1; });
+    // Counts only while this test runs: the window hides once more when it goes with the fixture.
+    QObject counting;
+    QObject::connect(Window(), &QWindow::visibleChanged, &counting,
+                     [&hidden](bool visible) { hidden += visible ? 0 : 1; });
 
     app->ShowWindow_OnClick();
 

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+#include "SettingsViewModel.h"
+
+#include "DesktopUtils.h"
+#include "FileUtils.h"
+#include "ImageUtils.h"
+#include "Log.h"
+#include "SleepUtils.h"
+#include "SystemUtils.h"
+#include "WallpaperPath.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QUrl>
+
+namespace Chimora {
+namespace {
+
+SettingsViewModel::Hooks& InstalledHooks()
+{
+    static SettingsViewModel::Hooks hooks;
+    return hooks;
+}
+
+bool HasText(const std::optional<std::string>& text)
+{
+    return text && !text->empty();
+}
+
+std::optional<Color> ToColor(const QColor& value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    const QColor rgb = value.toRgb();
+    return Color{static_cast<uint8_t>(rgb.alpha()), static_cast<uint8_t>(rgb.red()), static_cast<uint8_t>(rgb.green()),
+                 static_cast<uint8_t>(rgb.blue())};
+}
+
+std::optional<std::string> ToText(const QString& value)
+{
+    return value.toStdString();
+}
+
+} // namespace
+
+void SettingsViewModel::InstallHooks(Hooks hooks)
+{
+    InstalledHooks() = std::move(hooks);
+}
+
+SettingsViewModel::SettingsViewModel(QObject* parent) : SettingsViewModel(InstalledHooks(), parent) {}
+
+SettingsViewModel::SettingsViewModel(Hooks hooks, QObject* parent) : ViewModelBase(parent), _hooks(std::move(hooks))
+{
+    _appThemes = {QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")};
+    // Taken over as they are: making the page changes nothing, so no hook runs and nothing is written.
+    const BaseSettings settings = FileUtils::ReadSettings();
+    _currentAppTheme = settings.SystemTheme ? QString::fromStdString(*settings.SystemTheme) : QString();
+    _includeSystemSounds = settings.IncludeSystemSounds;
+    _hideWhenMinimized = settings.HideWhenMinimized;
+    _launchStartup = settings.LaunchStartup;
+    _preventSleep = settings.PreventSleep;
+    _twentyFourHourClock = settings.TwentyFourHourClock;
+    _startMinimized = settings.StartMinimized;
+    _enableTransparency = settings.EnableTransparency;
+    _useManualBlur = settings.UseManualBlur;
+    _supportsTransparency = true;
+    _currentAccentColor = GetAccentColor(settings);
+    _isManualBlurCapable = SystemUtils::IsSupportedDesktop();
+}
+
+std::optional<Color> SettingsViewModel::GetAccentColor(const BaseSettings& settings) const
+{
+    if (HasText(settings.AccentColorOverride))
+        return ImageUtils::FromHex(settings.AccentColorOverride);
+    if (HasText(settings.AccentColor))
+        return ImageUtils::FromHex(settings.AccentColor);
+    if (_hooks.platformAccentColor)
+        return _hooks.platformAccentColor();
+    return std::nullopt;
+}
+
+QString SettingsViewModel::VersionText() const
+{
+    const auto version = SystemUtils::GetApplicationVersion();
+    return version ? QStringLiteral("Version ") + QString::fromStdString(*version) : QStringLiteral("Dev Build");
+}
+
+void SettingsViewModel::Post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void SettingsViewModel::UpdateTransparency()
+{
+    if (_hooks.updateTransparency)
+        Post([this] { _hooks.updateTransparency(); });
+}
+
+void SettingsViewModel::SetCurrentAppTheme(const QString& value)
+{
+    SetProperty(_currentAppTheme, value, "CurrentAppTheme", &SettingsViewModel::CurrentAppThemeChanged,
+                [&] { OnCurrentAppThemeChanged(value); });
+}
+
+void SettingsViewModel::OnCurrentAppThemeChanged(const QString& value)
+{
+    const BaseSettings settings = FileUtils::UpdateSettings([&](BaseSettings& s) { s.SystemTheme = ToText(value); });
+    if (_hooks.applyTheme)
+        _hooks.applyTheme(settings.GetThemeVariant());
+    UpdateTransparency();
+}
+
+void SettingsViewModel::SetEnableTransparency(bool value)
+{
+    SetProperty(_enableTransparency, value, "EnableTransparency", &SettingsViewModel::EnableTransparencyChanged,
+                [&] { OnEnableTransparencyChanged(value); });
+}
+
+void SettingsViewModel::OnEnableTransparencyChanged(bool value)
+{
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.EnableTransparency = value; });
+    UpdateTransparency();
+}
+
+void SettingsViewModel::SetUseManualBlur(bool value)
+{
+    SetProperty(_useManualBlur, value, "UseManualBlur", &SettingsViewModel::UseManualBlurChanged,
+                [&] { OnUseManualBlurChanged(value); });
+}
+
+void SettingsViewModel::OnUseManualBlurChanged(bool value)
+{
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.UseManualBlur = value; });
+    if (_hooks.setManualBlur)
+        Post([this, value] { _hooks.setManualBlur(value); });
+}
+
+QColor SettingsViewModel::CurrentAccentColor() const
+{
+    if (!_currentAccentColor)
+        return QColor();
+    const Color& c = *_currentAccentColor;
+    return QColor(c.R, c.G, c.B, c.A);
+}
+
+void SettingsViewModel::SetCurrentAccentColor(const QColor& value)
+{
+    SetCurrentAccentColor(ToColor(value));
+}
+
+void SettingsViewModel::SetCurrentAccentColor(const std::optional<Color>& value)
+{
+    SetProperty(_currentAccentColor, value, "CurrentAccentColor", &SettingsViewModel::CurrentAccentColorChanged,
+                [&] { OnCurrentAccentColorChanged(value); });
+}
+
+void SettingsViewModel::OnCurrentAccentColorChanged(const std::optional<Color>& value)
+{
+    if (_suppressNextAccentChange) {
+        _suppressNextAccentChange = false;
+        return;
+    }
+    const bool reset = !value || value->A == 0;
+    const BaseSettings settings = FileUtils::UpdateSettings(
+        [&](BaseSettings& s) { s.AccentColorOverride = reset ? std::nullopt : ImageUtils::ToHex(value); });
+    Log::Debug("Resetting accent color override: {Reset}", reset);
+    // The accent is applied as it is stored, opaque, so it looks the same after the next start.
+    std::optional<Color> applied = reset ? ImageUtils::FromHex(settings.AccentColor) : value;
+    if (applied)
+        applied->A = 255;
+    if (_hooks.changeAccentColor)
+        Post([this, applied, reset] { _hooks.changeAccentColor(applied, true, reset); });
+}
+
+void SettingsViewModel::OnResetAccentColor()
+{
+    Log::Debug("Resetting accent color");
+    if (_hooks.confirmResetAccent)
+        // The dialog may outlive the page's model.
+        _hooks.confirmResetAccent([self = QPointer(this)] {
+            if (self)
+                self->Post([model = self.data()] { model->DoResetAccentColor(); });
+        });
+}
+
+void SettingsViewModel::DoResetAccentColor()
+{
+    SetCurrentAccentColor(std::optional<Color>());
+    // The colour shown next is the one now in force, not a choice of the user's: it is not stored.
+    _suppressNextAccentChange = true;
+    const BaseSettings settings =
+        FileUtils::UpdateSettings([](BaseSettings& s) { s.AccentColorOverride = std::nullopt; });
+    SetCurrentAccentColor(GetAccentColor(settings));
+    // With no colour to show the hook did not run; the flag must not swallow the user's next pick.
+    _suppressNextAccentChange = false;
+}
+
+void SettingsViewModel::SetTwentyFourHourClock(bool value)
+{
+    SetProperty(_twentyFourHourClock, value, "TwentyFourHourClock", &SettingsViewModel::TwentyFourHourClockChanged,
+                [&] { OnTwentyFourHourClockChanged(value); });
+}
+
+void SettingsViewModel::OnTwentyFourHourClockChanged(bool value)
+{
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.TwentyFourHourClock = value; });
+    UseTwentyFourHourClock = value;
+}
+
+void SettingsViewModel::SetHideWhenMinimized(bool value)
+{
+    SetProperty(_hideWhenMinimized, value, "HideWhenMinimized", &SettingsViewModel::HideWhenMinimizedChanged,
+                [&] { OnHideWhenMinimizedChanged(value); });
+}
+
+void SettingsViewModel::OnHideWhenMinimizedChanged(bool value)
+{
+    // The window reads it at each minimize.
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.HideWhenMinimized = value; });
+}
+
+void SettingsViewModel::SetStartMinimized(bool value)
+{
+    SetProperty(_startMinimized, value, "StartMinimized", &SettingsViewModel::StartMinimizedChanged,
+                [&] { OnStartMinimizedChanged(value); });
+}
+
+void SettingsViewModel::OnStartMinimizedChanged(bool value)
+{
+    // Read at the next start.
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.StartMinimized = value; });
+}
+
+void SettingsViewModel::SetLaunchStartup(bool value)
+{
+    SetProperty(_launchStartup, value, "LaunchStartup", &SettingsViewModel::LaunchStartupChanged,
+                [&] { OnLaunchStartupChanged(value); });
+}
+
+void SettingsViewModel::OnLaunchStartupChanged(bool value)
+{
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.LaunchStartup = value; });
+    if (value)
+        SystemUtils::EnableSystemStartup(SystemUtils::GetStartupEntryText());
+    else
+        SystemUtils::DisableSystemStartup();
+}
+
+void SettingsViewModel::SetPreventSleep(bool value)
+{
+    SetProperty(_preventSleep, value, "PreventSleep", &SettingsViewModel::PreventSleepChanged,
+                [&] { OnPreventSleepChanged(value); });
+}
+
+void SettingsViewModel::OnPreventSleepChanged(bool value)
+{
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.PreventSleep = value; });
+    if (value)
+        SleepUtils::PreventSleep();
+    else
+        SleepUtils::AllowSleep();
+}
+
+void SettingsViewModel::SetIncludeSystemSounds(bool value)
+{
+    SetProperty(_includeSystemSounds, value, "IncludeSystemSounds", &SettingsViewModel::IncludeSystemSoundsChanged,
+                [&] { OnIncludeSystemSoundsChanged(value); });
+}
+
+void SettingsViewModel::OnIncludeSystemSoundsChanged(bool value)
+{
+    // Read whenever the alert form lists its sounds.
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.IncludeSystemSounds = value; });
+}
+
+QString SettingsViewModel::DocumentationAddress()
+{
+    const QString configured = QStringLiteral(CHIMORA_DOCUMENTATION_URL);
+    return configured.isEmpty()
+               ? QUrl::fromLocalFile(QString::fromStdString(DesktopUtils::InstalledGuideFile().string()))
+                     .toString(QUrl::FullyEncoded)
+               : configured;
+}
+
+QString SettingsViewModel::FeedbackAddress()
+{
+    const QString configured = QStringLiteral(CHIMORA_FEEDBACK_URL);
+    return configured.isEmpty()
+               ? QUrl::fromLocalFile(QString::fromStdString(DesktopUtils::InstalledGuideFile().string()))
+                         .toString(QUrl::FullyEncoded) +
+                     QStringLiteral("#reporting-a-problem")
+               : configured;
+}
+
+void SettingsViewModel::OpenDocumentation()
+{
+    DesktopUtils::OpenWebSite(DocumentationAddress().toStdString());
+}
+
+void SettingsViewModel::OpenFeedback()
+{
+    DesktopUtils::OpenWebSite(FeedbackAddress().toStdString());
+}
+
+} // namespace Chimora

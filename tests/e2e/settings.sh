@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The settings page as a user meets it, in a real X session with a fresh home: opening it writes nothing and
+# starts nothing, and choosing the dark theme is stored and turns the window dark at once.
+# Usage: settings.sh path/to/chimora   (starts its own Xvfb display and session bus); CHIMORA_SHOTS=folder keeps
+# screenshots of the page in light, dark, at the smallest window size and with About open.
+set -uo pipefail
+if [ -z "${CHIMORA_SETTINGS_SESSION:-}" ]; then
+    export CHIMORA_SETTINGS_SESSION=1
+    exec xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$@"
+fi
+exe="$(realpath "$1")"
+export QT_QPA_PLATFORM=xcb
+work="$(mktemp -d)"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; [ -n "${KEEP_LOGS:-}" ] || rm -rf "$work"; }
+trap cleanup EXIT
+passes=0
+failures=0
+check() {
+    local what="$1"; shift
+    if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+count() { grep -cF -- "$2" "$1" || true; }
+wait_for_count() {
+    for _ in $(seq 1 $((${4:-20} * 10))); do [ "$(count "$1" "$2")" -ge "$3" ] && return 0; sleep 0.1; done
+    echo "timed out waiting for $3 x '$2' in $1"; tail -20 "$1"; return 1
+}
+shot() { [ -n "${CHIMORA_SHOTS:-}" ] && import -window "$win" "$CHIMORA_SHOTS/settings-$1.png"; return 0; }
+# The window's pixel at x y (from its top left) as "r g b".
+pixel() {
+    import -window "$win" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' | awk '{printf "%d %d %d\n", $1, $2, $3}'
+}
+dark_at() { read -r r g b < <(pixel "$1" "$2"); [ "$r" -lt 80 ] && [ "$g" -lt 80 ] && [ "$b" -lt 80 ]; }
+light_at() { read -r r g b < <(pixel "$1" "$2"); [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ]; }
+stamp() { stat -c '%Y.%y' "$data/settings.json"; }
+
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/home/run" XDG_CONFIG_HOME="$work/home/.config"
+data="$HOME/Documents/Brenwick/chimora"
+mkdir -p "$data" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export ALSOFT_DRIVERS=null
+
+"$exe" >"$work/app.log" 2>&1 &
+app=$!; pids+=("$app")
+check "the window shows" wait_for_count "$work/app.log" "Main window shown" 1
+win="$(xdotool search --sync --onlyvisible --name "^Brenwick Chimora$" | head -1)"
+# The first layout's size is the only write of start-up.
+for _ in $(seq 1 50); do [ -f "$data/settings.json" ] && break; sleep 0.1; done
+sleep 1
+before="$(cat "$data/settings.json")"; stamp_before="$(stamp)"
+reads_before="$(count "$work/app.log" "Preventing")"
+
+read -r ww wh < <(xdotool getwindowgeometry --shell "$win" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
+# The Settings entry is the last one of the navigation pane, at its foot.
+xdotool mousemove --window "$win" 24 $((wh - 28)) click 1
+sleep 1.5
+shot light
+check "opening the page writes nothing" test "$(cat "$data/settings.json")" = "$before"
+check "and leaves the file's time alone" test "$(stamp)" = "$stamp_before"
+check "no start-at-login entry appears" test ! -e "$XDG_CONFIG_HOME/autostart/chimora.desktop"
+check "no keep-awake request is made" test "$(count "$work/app.log" "Preventing")" -eq "$reads_before"
+check "the window starts light" light_at $((ww - 6)) $((wh - 6))
+
+# The App Theme box is the first control, at the right end of the first card; Down moves through its list.
+xdotool mousemove --window "$win" $((ww - 111)) 104 click 1
+sleep 0.5
+xdotool key Down Down Return
+sleep 1
+shot dark
+check "Dark is stored" grep -q '"SystemTheme":"Dark"' "$data/settings.json"
+check "and the window is dark at once" dark_at $((ww - 6)) $((wh - 6))
+
+xdotool windowsize "$win" 800 500
+sleep 1.5
+shot minimum
+# At the foot of the page the About card opens to the version and the legal notice.
+xdotool mousemove --window "$win" 400 250 click 5 click 5 click 5 click 5 click 5 click 5 click 5 click 5
+sleep 0.8
+xdotool mousemove --window "$win" 400 $((500 - 62)) click 1
+sleep 0.5
+xdotool mousemove --window "$win" 400 250 click 5 click 5 click 5 click 5
+sleep 0.8
+shot about
+
+kill -TERM "$app"; wait "$app"
+check "the program ends cleanly" test $? -eq 0
+echo "settings: $passes passed, $failures failed"
+[ "$failures" -eq 0 ] || { [ -n "${KEEP_LOGS:-}" ] && echo "logs in $work"; tail -30 "$work/app.log"; }
+[ "$failures" -eq 0 ]
