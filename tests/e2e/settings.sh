@@ -11,6 +11,8 @@ if [ -z "${CHIMORA_SETTINGS_SESSION:-}" ]; then
 fi
 exe="$(realpath "$1")"
 export QT_QPA_PLATFORM=xcb
+# The script follows the program through its debug lines.
+export CHIMORA_ENVIRONMENT=Development
 work="$(mktemp -d)"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; [ -n "${KEEP_LOGS:-}" ] || rm -rf "$work"; }
