@@ -216,6 +216,12 @@ void App::LoadTheme()
     Theme::Instance().SetRequestedVariant(settings.GetThemeVariant());
 }
 
+void App::SetupTransparency()
+{
+    if (_mainWindow)
+        _mainWindow->SetupTransparency();
+}
+
 void App::ShowWindow_OnClick()
 {
     // Called from the restore watcher's thread too, so the window is looked at only on the UI thread; the
