@@ -223,7 +223,7 @@ void App::InstallSettingsHooks()
 {
     SettingsViewModel::Hooks hooks;
     hooks.applyTheme = [](ThemeVariant variant) { Theme::Instance().SetRequestedVariant(variant); };
-    // updateTransparency stays unset until the window applies its transparency setting.
+    hooks.updateTransparency = [this] { SetupTransparency(); };
     hooks.setManualBlur = [this](bool on) {
         if (_mainWindow)
             _mainWindow->SetManualBlur(on);
@@ -264,6 +264,12 @@ void App::LoadTheme()
     const auto settings = _services.Settings.Read();
     Log::Debug("Setting theme: {SystemTheme}", settings.SystemTheme);
     Theme::Instance().SetRequestedVariant(settings.GetThemeVariant());
+}
+
+void App::SetupTransparency()
+{
+    if (_mainWindow)
+        _mainWindow->SetupTransparency();
 }
 
 void App::ShowWindow_OnClick()

@@ -47,6 +47,8 @@ public:
     void OnFrameworkInitializationCompleted();
     void LoadSettings();
     void LoadTheme();
+    // The main window's background as the transparency setting, read now, asks; on the UI thread.
+    void SetupTransparency();
     // Brings the main window back; callable from any thread.
     void ShowWindow_OnClick();
     void ExitApp_OnClick();

@@ -8,6 +8,7 @@
 #include "GaussianBlur.h"
 #include "ImageUtils.h"
 #include "PictureDecoder.h"
+#include "PngEncoder.h"
 #include "WallpaperPath.h"
 
 #include <QBuffer>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <csignal>
@@ -172,14 +174,18 @@ int Run(double imageMagickMs)
                 }
             }
         }));
-    Row("PNG encode (the program's zlib level)", Time(7, [&] {
+    Row("PNG encode (the program's own encoder)", Time(7, [&] { png = ImageUtils::EncodePng(processed); }));
+    Row("PNG encode (Qt's, fastest zlib level)", Time(7, [&] {
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, "png");
             writer.setQuality(80);
             writer.write(processed);
-            png = bytes.toStdString();
+            static bool told = false;
+            if (!std::exchange(told, true))
+                std::printf("  (sizes: Qt's %lld bytes, the program's %zu bytes)\n", (long long)bytes.size(),
+                            png.size());
         }));
     Row("write background.png atomically (with fsync)",
         Time(7, [&] { FileUtils::WriteAllTextAtomic(folder / "background.png", png); }));

@@ -10,6 +10,7 @@
 namespace Chimora::ImageUtils {
 namespace {
 
+// In the decoder's own format: Qt scales its native formats several times quicker than RGBA.
 QImage Read(QImageReader& reader, const QString& name)
 {
     reader.setAutoTransform(true);
@@ -17,6 +18,11 @@ QImage Read(QImageReader& reader, const QString& name)
     if (image.isNull())
         throw std::runtime_error("Could not decode the picture " + name.toStdString() + ": " +
                                  reader.errorString().toStdString());
+    return image;
+}
+
+QImage ToRgba(QImage image)
+{
     return image.convertToFormat(QImage::Format_RGBA8888);
 }
 
@@ -64,14 +70,15 @@ QImage PictureDecoder::DecodeFitted(const QString& path, int side)
     if (raw.isValid())
         PreferReducedDecode(reader, FittedSize(raw, side));
     QImage image = Read(reader, path);
-    return ScaledTo(std::move(image), FittedSize(image.size(), side));
+    const QSize fitted = FittedSize(image.size(), side);
+    return ToRgba(ScaledTo(std::move(image), fitted));
 }
 
 QImage PictureDecoder::DecodeScaled(const QString& path, QSize size)
 {
     QImageReader reader(path);
     PreferReducedDecode(reader, size);
-    return ScaledTo(Read(reader, path), size);
+    return ToRgba(ScaledTo(Read(reader, path), size));
 }
 
 QImage PictureDecoder::DecodeBytes(const QByteArray& bytes)
@@ -79,7 +86,7 @@ QImage PictureDecoder::DecodeBytes(const QByteArray& bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
-    return Read(reader, QStringLiteral("in memory"));
+    return ToRgba(Read(reader, QStringLiteral("in memory")));
 }
 
 } // namespace Chimora::ImageUtils

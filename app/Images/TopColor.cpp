@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 namespace Chimora::ImageUtils {
@@ -34,15 +33,27 @@ TopColorResult FindTopColor(const uint8_t* rgba, int width, int height, size_t s
         size_t count;
     };
     std::vector<Entry> entries; // in first-seen order
-    std::unordered_map<uint32_t, size_t> index;
+    // An open-addressed table from value to entry, at most half full: a photo has up to one distinct value per
+    // pixel, and the general-purpose map spends most of the extraction's time allocating its nodes.
+    size_t capacity = 16;
+    while (capacity < size_t(width) * size_t(height) * 2)
+        capacity *= 2;
+    std::vector<int32_t> slots(capacity, -1);
+    std::vector<uint32_t> keys(capacity);
+    const size_t mask = capacity - 1;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             uint32_t value;
             std::memcpy(&value, rgba + stride * y + size_t(x) * 4, 4);
-            const auto [it, added] = index.try_emplace(value, entries.size());
-            if (added)
+            size_t slot = (value * 0x9E3779B1u) & mask;
+            while (slots[slot] >= 0 && keys[slot] != value)
+                slot = (slot + 1) & mask;
+            if (slots[slot] < 0) {
+                slots[slot] = int32_t(entries.size());
+                keys[slot] = value;
                 entries.push_back({value, 0});
-            ++entries[it->second].count;
+            }
+            ++entries[size_t(slots[slot])].count;
         }
     }
     auto toPixel = [](uint32_t value) { return std::bit_cast<Rgba>(value); };

@@ -5,13 +5,13 @@
 #include "GaussianBlur.h"
 #include "Log.h"
 #include "PictureDecoder.h"
+#include "PngEncoder.h"
 #include "WallpaperPath.h"
-
-#include <QBuffer>
-#include <QImageWriter>
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <memory>
 
 namespace Chimora::ImageUtils {
 namespace {
@@ -19,26 +19,6 @@ namespace {
 constexpr int BackgroundSide = 1000;
 constexpr double BlurSigma = 100;
 constexpr int BlurRadius = 300;
-
-std::string EncodePng(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // The fastest zlib level: a blurred picture packs well at any level, and the default one costs five times
-    // as long.
-    writer.setQuality(80);
-    if (!writer.write(image))
-        throw std::runtime_error("Could not encode the background: " + writer.errorString().toStdString());
-    return bytes.toStdString();
-}
-
-BlurredWallpaperItem MakeItem(const std::string& png, int64_t hash)
-{
-    const QImage image = PictureDecoder::DecodeBytes(QByteArray::fromRawData(png.data(), qsizetype(png.size())));
-    return {std::make_shared<const QImage>(image), hash};
-}
 
 } // namespace
 
@@ -57,17 +37,30 @@ void ProcessBackground(QImage& rgba, int threads)
 
 std::optional<BlurredWallpaperItem> LoadWallpaperFromCache(int64_t expected)
 {
+    // The cached picture is read and decoded while the wallpaper's hash is worked out: on a hit, the usual
+    // case, the two costs overlap; on a miss the decoded picture is dropped.
+    struct Cached {
+        std::optional<std::string> bytes;
+        std::shared_ptr<const QImage> image;
+    };
+    auto cached = std::async(std::launch::async, [] {
+        Cached result{FileUtils::LoadCachedWallpaper(), nullptr};
+        if (result.bytes && !result.bytes->empty())
+            result.image = std::make_shared<const QImage>(PictureDecoder::DecodeBytes(
+                QByteArray::fromRawData(result.bytes->data(), qsizetype(result.bytes->size()))));
+        return result;
+    });
     if (GetWallpaperHash() != expected)
         return std::nullopt;
-    const auto bytes = FileUtils::LoadCachedWallpaper();
-    if (!bytes)
+    Cached result = cached.get();
+    if (!result.bytes)
         return std::nullopt;
-    if (bytes->empty()) {
+    if (result.bytes->empty()) {
         Log::Error("Wallpaper stream is empty");
         return std::nullopt;
     }
     Log::Debug("Loaded wallpaper");
-    return MakeItem(*bytes, expected);
+    return BlurredWallpaperItem(std::move(result.image), expected);
 }
 
 std::optional<BlurredWallpaperItem> LoadWallpaperFromSource()

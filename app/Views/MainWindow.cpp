@@ -7,8 +7,10 @@
 #include "Log.h"
 #include "SettingsStore.h"
 #include "SystemUtils.h"
+#include "Theme.h"
 #include "WallpaperBlur.h"
 #include "WindowSize.h"
+#include "WindowTransparency.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -16,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSurfaceFormat>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
@@ -55,9 +58,17 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
     // visibility, the pages and models stay.
     _window->setPersistentSceneGraph(false);
     _window->setPersistentGraphics(false);
+    // A see-through background needs an alpha channel in the window's surface, chosen before the window is
+    // made; it is there from the start, so transparency can be switched on later without a new window.
+    QSurfaceFormat format = _window->format();
+    format.setAlphaBufferSize(8);
+    _window->setFormat(format);
 
+    SetupTransparency();
     UpdateAppTitle();
     DesktopUtils::SetupAccentColor(_settings);
+    // Each variant has its own background colour.
+    connect(&Theme::Instance(), &Theme::ActualVariantChanged, this, &MainWindow::SetupTransparency);
 
     connect(_window, &QWindow::widthChanged, this, &MainWindow::OnSizeChanged);
     connect(_window, &QWindow::heightChanged, this, &MainWindow::OnSizeChanged);
@@ -72,6 +83,12 @@ MainWindow::~MainWindow()
     _wallpaperBlur.reset();
     // A size write still running must finish before the program's files go away.
     QThreadPool::globalInstance()->waitForDone();
+}
+
+void MainWindow::SetupTransparency()
+{
+    if (_window)
+        DesktopUtils::SetupTransparency(*_window, _settings);
 }
 
 void MainWindow::UpdateAppTitle()

@@ -42,6 +42,8 @@ public:
 
     void UpdateActiveAlertsBadge(AlertJson::AlertList alerts);
     void UpdateAppTitle();
+    // The background as the transparency setting and the theme variant ask.
+    void SetupTransparency();
     // Shows a dialog with one "Ok" button over the window; done runs when it has closed.
     void ShowMessage(const QString& title, const QString& message, std::function<void()> done);
 

@@ -17,6 +17,9 @@ FluentWindow {
     minimumWidth: 800
     minimumHeight: 500
     visible: false
+    // Opaque in the variant shown; the transparency setting takes over from here a moment after start and
+    // after each change of variant.
+    color: FluentColors.dark ? "#272727" : "#F9F9F9"
 
     // The blurred wallpaper, filling the window and cropped to keep its proportions.
     Image {

@@ -8,3 +8,4 @@
 #include "ProcessUtils.h"
 #include "SingleInstance.h"
 #include "SystemStartup.h"
+#include "WindowEffects.h"

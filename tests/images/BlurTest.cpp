@@ -12,6 +12,14 @@ using namespace Chimora;
 
 namespace {
 
+// The full-size case under the thread checker, which slows the blur's threads tenfold, is a quarter of the
+// pixels: still most of the kernel inside the picture, and done well within the suite's time.
+#if defined(__SANITIZE_THREAD__)
+constexpr int FullWidth = 500, FullHeight = 375;
+#else
+constexpr int FullWidth = 1000, FullHeight = 750;
+#endif
+
 struct BlurCase {
     const char* name;
     std::function<QImage()> make;
@@ -49,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BlurCase{"NarrowStrip", [] { return Support::MakePhotoLike(5, 300); }, 100, 300, 4, 1},
                     BlurCase{"SmallSigma", [] { return Support::MakePhotoLike(150, 120); }, 4, 12, 1, 1},
                     BlurCase{"OnePixel", [] { return Support::MakeBrightPixel(1, 1); }, 100, 300, 1, 1},
-                    BlurCase{"FullSizePhotoLike", [] { return Support::MakePhotoLike(1000, 750); }, 100, 300, 0, 9}),
+                    BlurCase{"FullSizePhotoLike", [] { return Support::MakePhotoLike(FullWidth, FullHeight); }, 100,
+                             300, 0, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BlurThreads, BandsGiveTheSameResultAsOneThread)

@@ -5,6 +5,7 @@ chimora_test(images_tests
     images/BlurTest.cpp
     images/ColorTest.cpp
     images/HashTest.cpp
+    images/PngEncoderTest.cpp
     images/ImagesTestSupport.cpp
     images/WallpaperCacheTest.cpp
     images/WallpaperPathTest.cpp
