@@ -10,11 +10,12 @@
 # that this user runs elsewhere neither count as a running instance nor get measured by mistake. The first
 # mapped window is seen by an Xlib watcher that waits on X events, not by polling.
 # Usage: bench/shell-bench.sh [--rounds N] [--settle S] [--idle S] [--title TITLE] [--no-peers]
-#                             [--hidden-file PATH TEXT] COMMAND [ARGS...]
+#                             [--peer NAME TITLE COMMAND]... [--hidden-file PATH TEXT] COMMAND [ARGS...]
 #   --rounds  interleaved rounds (default 10); each round starts every program once, in a rotating order.
 #   --settle  seconds after the first window before memory is read (default 3).
 #   --idle    seconds of idle CPU measured once at the end (default 60; 0 skips it and the drag-resize).
 #   --title   the program's window title (default "Brenwick Chimora"; empty: its first large top-level window).
+#   --peer NAME TITLE COMMAND  one more program to compare against (say, an older build); may repeat.
 #   --hidden-file  a file (relative to the fresh home) that makes the program start hidden in the tray. For
 #            this program: --hidden-file Documents/Brenwick/chimora/settings.json '{"StartMinimized":true}'
 # Runs itself under xvfb-run and dbus-run-session when no display is set. Needs a C and a C++ compiler, the
@@ -28,6 +29,7 @@ title="Brenwick Chimora"
 peers=1
 hidden_path=""
 hidden_text=""
+extra=()
 args=("$@")
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -36,12 +38,13 @@ while [ $# -gt 0 ]; do
         --idle) idle="$2"; shift 2 ;;
         --title) title="$2"; shift 2 ;;
         --no-peers) peers=0; shift ;;
+        --peer) extra+=("$2|$3|$4"); shift 4 ;;
         --hidden-file) hidden_path="$2"; hidden_text="$3"; shift 3 ;;
         --ready) shift 2 ;; # accepted for older callers; the first mapped window is the measure now
         *) break ;;
     esac
 done
-[ $# -gt 0 ] || { sed -n '12,20p' "$0" >&2; exit 2; }
+[ $# -gt 0 ] || { sed -n '12,21p' "$0" >&2; exit 2; }
 subject=("$@")
 here="$(cd "$(dirname "$0")" && pwd)"
 export QT_QPA_PLATFORM=xcb
@@ -65,6 +68,10 @@ fi
 names=(program minimal)
 titles=("$title" "Minimal Window")
 commands=("$(printf '%q ' "${subject[@]}")" "$tools/minimal-window")
+for peer in "${extra[@]}"; do
+    IFS='|' read -r name peer_title peer_command <<<"$peer"
+    names+=("$name"); titles+=("$peer_title"); commands+=("$peer_command")
+done
 if [ "$peers" -eq 1 ]; then
     for peer in "workrave|Workrave|workrave" "gnome-clocks|Clocks|gnome-clocks" "kalarm||kalarm" "safeeyes||safeeyes"; do
         IFS='|' read -r name peer_title peer_command <<<"$peer"
@@ -134,16 +141,20 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null; }
 # One start with a window: map time (ms) and RSS (kB) after settling, or "-" for what was not seen.
 measure_shown() { # index
     fresh_home
-    coproc WATCH { "$tools/map-watch" "${titles[$1]}" 15000; }
-    read -r _ <&"${WATCH[0]}"
+    "$tools/map-watch" "${titles[$1]}" 15000 >"$work/watch" 2>&1 &
+    local watcher=$!
+    # Only its start is waited for this way; the mapped window itself is an X event it waits on.
+    for _ in $(seq 1 400); do grep -q watching "$work/watch" 2>/dev/null && break; sleep 0.005; done
     launch "${commands[$1]}"
-    local mapped=""
-    read -r mapped <&"${WATCH[0]}"
-    wait "$WATCH_PID" 2>/dev/null
+    wait "$watcher"
+    local mapped
+    mapped=$(sed -n 2p "$work/watch")
     if [ -n "$mapped" ] && [ -n "$start_us" ]; then
         map_ms=$(awk -v a="$mapped" -v b="$start_us" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
+        # Processor time of all its threads by then: on a busy machine far steadier than the wall clock.
+        cpu_ms=$(cat /proc/"$program"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.1f", t / 1e6 }')
     else
-        map_ms="-"
+        map_ms="-"; cpu_ms="-"
     fi
     sleep "$settle"
     rss=$(rss_kb "$program"); rss=${rss:--}
@@ -159,16 +170,16 @@ measure_hidden() {
     stop
 }
 
-declare -A map rss
+declare -A map rss cpu
 hidden=()
 for round in $(seq 1 "$rounds"); do
     for k in $(seq 0 $((count - 1))); do
         i=$(( (k + round) % count ))
         measure_shown "$i"
-        map[$i,$round]=$map_ms; rss[$i,$round]=$rss
+        map[$i,$round]=$map_ms; rss[$i,$round]=$rss; cpu[$i,$round]=$cpu_ms
     done
     if [ -n "$hidden_path" ]; then measure_hidden; hidden+=("$hidden_rss"); fi
-    echo "round $round: $(for i in $(seq 0 $((count - 1))); do printf '%s %s ms %s kB; ' "${names[$i]}" "${map[$i,$round]}" "${rss[$i,$round]}"; done)${hidden_path:+hidden ${hidden[-1]} kB}"
+    echo "round $round: $(for i in $(seq 0 $((count - 1))); do printf '%s %s ms (cpu %s) %s kB; ' "${names[$i]}" "${map[$i,$round]}" "${cpu[$i,$round]}" "${rss[$i,$round]}"; done)${hidden_path:+hidden ${hidden[-1]} kB}"
 done
 
 # "median min max" of the numbers given (dashes left out), in the printf format given first
@@ -179,12 +190,15 @@ megabytes() { awk -v k="$1" 'BEGIN { if (k == "-") print "-"; else printf "%.1f"
 echo
 echo "medians of $rounds rounds (min-max); first window = start to first mapped window"
 for i in $(seq 0 $((count - 1))); do
-    maps=(); mems=()
-    for round in $(seq 1 "$rounds"); do maps+=("${map[$i,$round]}"); mems+=("${rss[$i,$round]}"); done
+    maps=(); mems=(); cpus=()
+    for round in $(seq 1 "$rounds"); do
+        maps+=("${map[$i,$round]}"); mems+=("${rss[$i,$round]}"); cpus+=("${cpu[$i,$round]}")
+    done
     read -r mm m0 m1 <<<"$(stats %.1f "${maps[@]}")"
+    read -r cm c0 c1 <<<"$(stats %.1f "${cpus[@]}")"
     read -r rm r0 r1 <<<"$(stats %.0f "${mems[@]}")"
-    printf '  %-14s first window %7s ms (%s-%s)   RSS shown %6s MB (%s-%s)\n' "${names[$i]}" "$mm" "$m0" "$m1" \
-        "$(megabytes "$rm")" "$(megabytes "$r0")" "$(megabytes "$r1")"
+    printf '  %-14s first window %7s ms (%s-%s), CPU by then %s ms (%s-%s)   RSS shown %6s MB (%s-%s)\n' \
+        "${names[$i]}" "$mm" "$m0" "$m1" "$cm" "$c0" "$c1" "$(megabytes "$rm")" "$(megabytes "$r0")" "$(megabytes "$r1")"
 done
 if [ -n "$hidden_path" ]; then
     read -r hm h0 h1 <<<"$(stats %.0f "${hidden[@]}")"
@@ -193,16 +207,20 @@ if [ -n "$hidden_path" ]; then
 fi
 echo "paired ratios ${names[0]} / other, one per round: median (min-max)"
 for i in $(seq 1 $((count - 1))); do
-    tr=(-); mr=(-)
+    tr=(-); mr=(-); cr=(-)
     for round in $(seq 1 "$rounds"); do
         a=${map[0,$round]}; b=${map[$i,$round]}
         [ "$a" != "-" ] && [ "$b" != "-" ] && tr+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
+        a=${cpu[0,$round]}; b=${cpu[$i,$round]}
+        [ "$a" != "-" ] && [ "$b" != "-" ] && cr+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
         a=${rss[0,$round]}; b=${rss[$i,$round]}
         [ "$a" != "-" ] && [ "$b" != "-" ] && mr+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
     done
     read -r tm t0 t1 <<<"$(stats %.2f "${tr[@]}")"
     read -r qm q0 q1 <<<"$(stats %.2f "${mr[@]}")"
-    printf '  vs %-12s first window %s (%s-%s)   RSS shown %s (%s-%s)\n' "${names[$i]}" "$tm" "$t0" "$t1" "$qm" "$q0" "$q1"
+    read -r km k0 k1 <<<"$(stats %.2f "${cr[@]}")"
+    printf '  vs %-12s first window %s (%s-%s), CPU by then %s (%s-%s)   RSS shown %s (%s-%s)\n' "${names[$i]}" \
+        "$tm" "$t0" "$t1" "$km" "$k0" "$k1" "$qm" "$q0" "$q1"
 done
 
 [ "$idle" -gt 0 ] || exit 0

@@ -73,6 +73,7 @@ private:
     HomePageViewModel* _homePage;
     DialogService _dialogs;
     QQuickWindow* _window = nullptr;
+    // The window could not be made, or went with the engine: it is not tried again.
     bool _windowFailed = false;
     Qt::WindowState _lastState = Qt::WindowNoState;
     bool _noTrayReported = false;
