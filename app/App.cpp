@@ -2,6 +2,7 @@
 #include "App.h"
 
 #include "AccentColor.h"
+#include "AppIconEngine.h"
 
 #include "DesktopUtils.h"
 #include "FileUtils.h"
@@ -129,10 +130,8 @@ void App::CreateTrayIcon()
     _trayMenu->addMenu(QStringLiteral("Live Alerts"));
     _trayMenu->addAction(QStringLiteral("Exit Application"), this, [this] { ExitApp_OnClick(); });
 
-    // Every drawn size, so the tray picks the small drawing made for it rather than a scaled large one.
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
-        icon.addFile(QStringLiteral(":/Assets/App-%1.png").arg(size), QSize(size, size));
+    // The drawing made for each size, so the tray picks the small one made for it rather than a scaled large one.
+    const QIcon icon = AppIconEngine::Icon();
     QGuiApplication::setWindowIcon(icon);
     _trayIcon = std::make_unique<QSystemTrayIcon>(icon);
     _trayIcon->setToolTip(QStringLiteral("Chimora"));
@@ -155,8 +154,9 @@ void App::CreateAlertList()
 {
     _homePage = std::make_unique<HomePageViewModel>(_services.Timers);
     HomePageViewModel::Hooks hooks;
+    // The badge's count is kept while the window is not made yet, and shown when it is.
     hooks.updateBadge = [this](const HomePageViewModel::AlertList& alerts) {
-        if (_mainWindow && _mainWindow->Window())
+        if (_mainWindow)
             _mainWindow->UpdateActiveAlertsBadge(alerts);
     };
     hooks.updateTray = [this](const HomePageViewModel::AlertList& alerts) {
@@ -199,21 +199,16 @@ void App::LoadSettings()
 
 void App::OnFrameworkInitializationCompleted()
 {
-    _engine = std::make_unique<QQmlApplicationEngine>();
-    _engine->addImportPath(QStringLiteral("qrc:/"));
-    _engine->addImageProvider(QStringLiteral("symbol"), new SymbolIconProvider);
     CreateAlertList();
-    _mainWindow = std::make_unique<MainWindow>(*_engine, _services.Settings, _homePage.get());
-    if (_mainWindow->Window())
-        DesktopUtils::SetMessagePresenter([this](const std::string& title, const std::string& message,
-                                                 std::function<void()> done) {
+    _mainWindow = std::make_unique<MainWindow>([this]() -> QQmlApplicationEngine& { return Engine(); },
+                                               _services.Settings, _homePage.get());
+    DesktopUtils::SetMessagePresenter(
+        [this](const std::string& title, const std::string& message, std::function<void()> done) {
             _mainWindow->ShowMessage(QString::fromStdString(title), QString::fromStdString(message), std::move(done));
         });
-    // The alerts load, arm and tick from start-up, also when the window starts hidden or cannot be made; a
-    // database that cannot be loaded is reported in the window.
+    // The alerts load, arm and tick from start-up, also when the window starts hidden (and is made only when
+    // first shown) or cannot be made; a database that cannot be loaded is reported in the window.
     _homePage->Start();
-    if (!_mainWindow->Window())
-        return;
     InstallSettingsHooks();
     LoadTheme();
     _mainWindow->OnLoaded();
@@ -259,6 +254,16 @@ void App::ConfirmResetAccent(std::function<void()> onReset)
     });
 }
 
+QQmlApplicationEngine& App::Engine()
+{
+    if (!_engine) {
+        _engine = std::make_unique<QQmlApplicationEngine>();
+        _engine->addImportPath(QStringLiteral("qrc:/"));
+        _engine->addImageProvider(QStringLiteral("symbol"), new SymbolIconProvider);
+    }
+    return *_engine;
+}
+
 void App::LoadTheme()
 {
     const auto settings = _services.Settings.Read();
@@ -280,10 +285,10 @@ void App::ShowWindow_OnClick()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!_mainWindow || !_mainWindow->Window())
+            if (!_mainWindow)
                 return;
             QTimer::singleShot(50, this, [this] {
-                if (!_mainWindow || !_mainWindow->Window())
+                if (!_mainWindow)
                     return;
                 Log::Debug("Show window click event");
                 _mainWindow->BringBack();

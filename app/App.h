@@ -54,6 +54,8 @@ public:
     void ExitApp_OnClick();
 
     MainWindow* Window() const { return _mainWindow.get(); }
+    // Null until the window is first needed (a start hidden in the tray makes it on the first show).
+    QQmlApplicationEngine* EngineIfMade() const { return _engine.get(); }
     QSystemTrayIcon* TrayIcon() const { return _trayIcon.get(); }
     // The alert list, from start-up to the end of the run.
     HomePageViewModel* HomePage() const { return _homePage.get(); }
@@ -65,6 +67,8 @@ public:
 private:
     void CreateTrayIcon();
     void CreateAlertList();
+    // The QML engine, made when the window is first needed.
+    QQmlApplicationEngine& Engine();
     // Asks whether to delete an alert; onDelete runs on the UI thread when the user confirms.
     void ConfirmDelete(std::function<void()> onDelete);
     // What the settings page does to the window and the theme.

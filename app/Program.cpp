@@ -2,7 +2,8 @@
 #include "App.h"
 #include "AppName.h"
 #include "AppUtils.h"
-#include "AudioUtils.h"
+#include "AudioModule.h"
+#include "AudioModuleExports.h"
 #include "FileUtils.h"
 #include "Log.h"
 #include "LogConfiguration.h"
@@ -82,12 +83,13 @@ int Main(int argc, char** argv)
     AppUtils::RemoveStaleTemporaryFiles();
 
     const auto application = BuildApp(argc, argv);
-    AudioUtils::RegisterDecoders();
+    // The audio libraries are loaded with the first sound, not at start.
+    AudioModule audio((SystemUtils::GetExecutableFolder() / "chimora-audio.so").string());
     SettingsStore settings;
     TimerService timers;
     int code = 0;
     {
-        App app({settings, timers, &AudioUtils::PlayAudio});
+        App app({settings, timers, CHIMORA_AUDIO_FORWARD(audio, ChimoraPlayAudio)});
         app.Initialize();
         app.OnFrameworkInitializationCompleted();
         QuitOnTerminate(app);
@@ -96,7 +98,7 @@ int Main(int argc, char** argv)
         // the player away) before the audio device.
         timers.Stop();
     }
-    AudioUtils::Shutdown();
+    audio.ForwardIfOpen<decltype(ChimoraShutdownAudio)>("ChimoraShutdownAudio")();
     Log::SetLogger(nullptr);
     return code;
 }

@@ -23,33 +23,53 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <utility>
+
 namespace Chimora {
 
-MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsStore, HomePageViewModel* homePage,
-                       QObject* parent)
-    : QObject(parent), _settings(settingsStore)
+MainWindow::MainWindow(EngineSource engine, SettingsStore& settingsStore, HomePageViewModel* homePage, QObject* parent)
+    : QObject(parent), _engine(std::move(engine)), _settings(settingsStore), _homePage(homePage)
 {
     const BaseSettings settings = _settings.Read();
     _viewModel = new MainWindowViewModel(settings, this);
+    UseTwentyFourHourClock = settings.TwentyFourHourClock;
+}
 
+void MainWindow::SetupAccentColorOnce()
+{
+    // After the window's background when the window is made at start; without the window when it is held back.
+    if (std::exchange(_accentSetUp, true))
+        return;
+    DesktopUtils::SetupAccentColor(_settings);
+}
+
+bool MainWindow::CreateWindow()
+{
+    if (_window || _windowFailed)
+        return _window != nullptr;
+    // Tried once: a window that cannot be made now will not be made later either.
+    _windowFailed = true;
+    auto& engine = _engine();
     engine.addImageProvider(QStringLiteral("wallpaper"), new WallpaperImageProvider(_wallpaperSlot));
     engine.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(_viewModel)},
-                                 {QStringLiteral("homePage"), QVariant::fromValue(homePage)},
+                                 {QStringLiteral("homePage"), QVariant::fromValue(_homePage)},
                                  {QStringLiteral("dialogService"), QVariant::fromValue(&_dialogs)}});
     engine.load(QUrl(QStringLiteral("qrc:/Chimora/Views/MainWindow.qml")));
     if (!engine.rootObjects().isEmpty())
         _window = qobject_cast<QQuickWindow*>(engine.rootObjects().constLast());
     if (!_window) {
         Log::Error("Unable to create the main window");
-        return;
+        return false;
     }
+    _windowFailed = false;
 
+    // Read afresh: a window made at its first show takes the size stored by then.
+    const BaseSettings settings = _settings.Read();
     // A stored size may come from another screen, another scale factor or a damaged file.
     const QRect available = _window->screen() ? _window->screen()->availableGeometry() : QRect();
     _window->setMinimumSize(
         WindowSize::Initial(WindowSize::Minimum.width(), WindowSize::Minimum.height(), available.size()));
     _window->resize(WindowSize::Initial(settings.Width, settings.Height, available.size()));
-    UseTwentyFourHourClock = settings.TwentyFourHourClock;
     // GNOME places new windows itself.
     if (available.isValid() && !SystemUtils::IsProcessRunning("gnome-shell"))
         _window->setPosition(available.center() - QPoint(_window->width() / 2, _window->height() / 2));
@@ -66,9 +86,12 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
 
     SetupTransparency();
     UpdateAppTitle();
-    DesktopUtils::SetupAccentColor(_settings);
+    SetupAccentColorOnce();
     // Each variant has its own background colour.
     connect(&Theme::Instance(), &Theme::ActualVariantChanged, this, &MainWindow::SetupTransparency);
+    // Made after a start hidden in the tray, it starts where that start left it: minimized and hidden.
+    if (_lastState == Qt::WindowMinimized)
+        _window->setWindowState(Qt::WindowMinimized);
 
     connect(_window, &QWindow::widthChanged, this, &MainWindow::OnSizeChanged);
     connect(_window, &QWindow::heightChanged, this, &MainWindow::OnSizeChanged);
@@ -76,6 +99,10 @@ MainWindow::MainWindow(QQmlApplicationEngine& engine, SettingsStore& settingsSto
     connect(_window, &QWindow::visibleChanged, this, &MainWindow::OnVisibleChanged);
     connect(
         _window, &QQuickWindow::frameSwapped, this, [] { Log::Debug("Main window shown"); }, Qt::SingleShotConnection);
+    // The window was sized before anything listened, and a size that does not change raises no change: the
+    // first layout's size is written here, shown or not.
+    OnSizeChanged();
+    return true;
 }
 
 MainWindow::~MainWindow()
@@ -93,7 +120,8 @@ void MainWindow::SetupTransparency()
 
 void MainWindow::UpdateAppTitle()
 {
-    _window->setTitle(QString::fromStdString(AppName()));
+    if (_window)
+        _window->setTitle(QString::fromStdString(AppName()));
 }
 
 void MainWindow::UpdateActiveAlertsBadge(AlertJson::AlertList alerts)
@@ -105,9 +133,8 @@ void MainWindow::OnLoaded()
 {
     Log::Debug("On Loaded");
     StartMinimized();
-    // The window was sized before anything listened, and a size that does not change raises no change: the
-    // first layout's size is written here, minimized or not.
-    OnSizeChanged();
+    // Also when the window could not be made.
+    SetupAccentColorOnce();
     // The wallpaper comes last: the window is up before the blur starts. A new wallpaper's colour becomes the
     // accent unless the user chose one.
     _wallpaperBlur = std::make_unique<WallpaperBlur>(
@@ -150,14 +177,20 @@ void MainWindow::OnWallpaperImage(std::shared_ptr<const QImage> image)
 void MainWindow::StartMinimized()
 {
     if (!_settings.Read().StartMinimized) {
-        _window->show();
+        if (CreateWindow())
+            _window->show();
         return;
     }
+    if (CanLeaveTheTaskbar()) {
+        // Hidden in the tray: the window is made when it is first shown, and starts out minimized and hidden.
+        SetupAccentColorOnce();
+        OnWindowStateChanged(Qt::WindowMinimized);
+        return;
+    }
+    if (!CreateWindow())
+        return;
     _window->setWindowState(Qt::WindowMinimized);
-    if (CanLeaveTheTaskbar())
-        _window->hide();
-    else
-        _window->showMinimized();
+    _window->showMinimized();
 }
 
 bool MainWindow::CanLeaveTheTaskbar()
@@ -174,7 +207,8 @@ bool MainWindow::CanLeaveTheTaskbar()
 
 void MainWindow::BringBack()
 {
-    if (!_window)
+    // The window held back at a hidden start is made now, minimized, and comes back like any other.
+    if (!CreateWindow())
         return;
     // A Wayland compositor never tells a client that it minimized the window, and a client cannot
     // un-minimize itself: whatever state Qt believes in, a window that is hidden and shown again is mapped
@@ -232,6 +266,7 @@ void MainWindow::Detach()
     if (_window)
         _window->disconnect(this);
     _window = nullptr;
+    _windowFailed = true;
 }
 
 void MainWindow::OnWindowStateChanged(Qt::WindowState state)
@@ -243,13 +278,15 @@ void MainWindow::OnWindowStateChanged(Qt::WindowState state)
     if (state == Qt::WindowMinimized) {
         Log::Debug("App minimized");
         // Out of the taskbar means out of sight here: the tray menu brings the window back.
-        if (_settings.Read().HideWhenMinimized && CanLeaveTheTaskbar())
+        if (_window && _settings.Read().HideWhenMinimized && CanLeaveTheTaskbar())
             _window->hide();
     } else if (state == Qt::WindowNoState) {
         if (!_window->isVisible())
             _window->show();
         Log::Debug("App returned to normal");
         QTimer::singleShot(50, this, [this] {
+            if (!_window)
+                return;
             _window->requestActivate();
             if (!_window->isVisible())
                 _window->show();
@@ -268,6 +305,11 @@ void MainWindow::OnVisibleChanged(bool visible)
 
 void MainWindow::ShowMessage(const QString& title, const QString& message, std::function<void()> done)
 {
+    // A message at a hidden start waits in the window, made for it, as it would in a window made at start.
+    if (!CreateWindow()) {
+        done();
+        return;
+    }
     ContentDialogOptions options;
     options.Title = title;
     options.Text = message;

@@ -27,15 +27,22 @@ class SettingsStore;
 class WallpaperBlur;
 
 // The program's only window: the navigation pane with its pages, the live-alert badge, and the rules for
-// minimizing, hiding and coming back.
+// minimizing, hiding and coming back. A start hidden in the tray leaves the QML engine, the window and its pages
+// unmade until the window is first shown; the badge's view-model follows the alerts all the same.
 class MainWindow : public QObject {
     Q_OBJECT
 public:
-    MainWindow(QQmlApplicationEngine& engine, SettingsStore& settings, HomePageViewModel* homePage = nullptr,
+    // Called once, when the window is first made.
+    using EngineSource = std::function<QQmlApplicationEngine&()>;
+
+    MainWindow(EngineSource engine, SettingsStore& settings, HomePageViewModel* homePage = nullptr,
                QObject* parent = nullptr);
     ~MainWindow() override;
 
+    // Null until the window is made, and when it cannot be made.
     QQuickWindow* Window() const { return _window; }
+    // Makes the window, hidden, if it is not made yet; false when it cannot be made.
+    bool CreateWindow();
     MainWindowViewModel& ViewModel() { return *_viewModel; }
     // The content dialogs over this window.
     DialogService& Dialogs() { return _dialogs; }
@@ -57,6 +64,7 @@ public:
     void SetManualBlur(bool on);
 
 private:
+    void SetupAccentColorOnce();
     void OnSizeChanged();
     void OnWindowStateChanged(Qt::WindowState state);
     void OnVisibleChanged(bool visible);
@@ -65,9 +73,14 @@ private:
     // Called on the blur's worker thread.
     void OnWallpaperImage(std::shared_ptr<const QImage> image);
 
+    EngineSource _engine;
     SettingsStore& _settings;
+    HomePageViewModel* _homePage;
     DialogService _dialogs;
     QQuickWindow* _window = nullptr;
+    // The window could not be made, or went with the engine: it is not tried again.
+    bool _windowFailed = false;
+    bool _accentSetUp = false;
     Qt::WindowState _lastState = Qt::WindowNoState;
     bool _noTrayReported = false;
     MainWindowViewModel* _viewModel = nullptr;

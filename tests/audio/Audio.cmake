@@ -21,3 +21,10 @@ target_link_libraries(audio_no_device_tests PRIVATE chimora_audio_test_support)
 # Damaged Ogg files make libsndfile leave a little of libvorbis's memory behind (tests/lsan.supp).
 set_tests_properties(audio_tests PROPERTIES ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp:print_suppressions=0")
+
+# The module the program opens on its first sound, opened the same way; this suite links no audio library.
+chimora_test(audio_module_tests audio/AudioModuleTest.cpp)
+target_link_libraries(audio_module_tests PRIVATE chimora_test_support chimora_audio_loader)
+target_link_options(audio_module_tests PRIVATE "LINKER:--export-dynamic-symbol=*7Chimora*")
+add_dependencies(audio_module_tests chimora_audio_module)
+target_compile_definitions(audio_module_tests PRIVATE CHIMORA_AUDIO_MODULE="$<TARGET_FILE:chimora_audio_module>")

@@ -57,12 +57,17 @@ sleep 1
 app=$!; pids+=("$app")
 check "the window shows" wait_for_count "$work/app.log" "Main window shown" 1
 check "the stored alerts load" wait_for_count "$work/app.log" "Loaded alerts from database: 2" 1 1
+# The audio libraries come with the first sound: the map is read first, so no sound line yet means none played.
+maps="$(cat "/proc/$app/maps")"
+[ "$(count "$work/app.log" "Sounding alert")" -eq 0 ] &&
+    check "no audio library is loaded before the first sound" bash -c '! grep -q libsfml-audio <<<"$1"' _ "$maps"
 # Every 10 seconds from midnight: the first time is at most 10 s away, the next 10 s later.
 check "the switched-on alert sounds" wait_for_count "$work/app.log" "Sounding alert: Water" 1 12
 check "and again at its next time" wait_for_count "$work/app.log" "Sounding alert: Water" 2 12
 check "the switched-off alert never sounds" test "$(count "$work/app.log" "Sounding alert: Stretch")" -eq 0
 sleep 0.5
 check "the sound reached the sound card" louder_than 0.3
+check "the sound module is loaded by then" grep -q "chimora-audio.so" "/proc/$app/maps"
 shot list
 
 read -r wx wy ww wh < <(xdotool search --onlyvisible --name "^Brenwick Chimora$" getwindowgeometry --shell |

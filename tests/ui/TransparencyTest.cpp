@@ -72,9 +72,9 @@ protected:
     std::unique_ptr<App> app;
 };
 
-// The window's constructor sets the background before the accent; the theme variant comes after both, and its
-// change sets the background again, so the background is the final variant's.
-TEST_F(TransparencyTest, StartSetsTheBackgroundBeforeTheAccentAndAgainForTheFinalVariant)
+// The window sets its background before the accent; the theme's variant is chosen before the window is made, so
+// the background is the final variant's.
+TEST_F(TransparencyTest, StartSetsTheBackgroundBeforeTheAccent)
 {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         GTEST_SKIP() << "offscreen only";
@@ -83,15 +83,13 @@ TEST_F(TransparencyTest, StartSetsTheBackgroundBeforeTheAccentAndAgainForTheFina
     const size_t first = Position("Applying transparency");
     const size_t older = Position("Older Windows desktop is running");
     const size_t accent = Position("Primary Color: #FF0000");
-    const size_t again = Position("Applying transparency", first + 1);
     const size_t end = log.Lines().size();
     EXPECT_LT(first, older);
     EXPECT_LT(older, accent);
-    EXPECT_LT(accent, again);
-    EXPECT_LT(again, end);
+    EXPECT_LT(accent, end);
 
-    // Offscreen nothing composites: the dark colour, opaque, once the last call's delay is over.
-    ASSERT_TRUE(RunUntil([this] { return log.CountContaining("No compositing manager") == 2; }));
+    // Offscreen nothing composites: the dark colour, opaque, once the delay is over.
+    ASSERT_TRUE(RunUntil([this] { return log.CountContaining("No compositing manager") >= 1; }));
     EXPECT_EQ(Window()->color(), QColor(0x27, 0x27, 0x27));
 }
 
