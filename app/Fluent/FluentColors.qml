@@ -42,6 +42,21 @@ QtObject {
     readonly property color success: dark ? "#6CCB5F" : "#0F7B0F"
     // Menus and other flyouts over the window.
     readonly property color flyout: dark ? "#2C2C2C" : "#F9F9F9"
+    // The lower edge of a raised control: a shade darker than its sides, as if lit from above.
+    readonly property color controlBorderBottom: dark ? "#303030" : "#BFBFBF"
+    // Text inputs: a fill a little lighter than a button's at rest, and a strong lower edge that marks the line
+    // to type on; the focused box is the brightest (light) or darkest (dark) of all.
+    readonly property color inputFill: dark ? "#2D2D2D" : "#FBFBFB"
+    readonly property color inputFillHover: dark ? "#323232" : "#F6F6F6"
+    readonly property color inputFillFocused: dark ? "#1F1F1F" : "#FFFFFF"
+    readonly property color controlStrongStroke: dark ? "#9A9A9A" : "#868686"
+    // The thumb of a slider and the like: a solid disc over the track.
+    readonly property color thumbFill: dark ? "#454545" : "#FFFFFF"
+    readonly property color thumbBorder: dark ? "#505050" : "#D9D9D9"
+    // An empty track or an unchecked box's fill.
+    readonly property color trackFill: dark ? "#9A9A9A" : "#8A8A8A"
+    readonly property color checkFill: dark ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(0, 0, 0, 0.02)
+    readonly property color checkFillHover: dark ? Qt.rgba(1, 1, 1, 0.04) : Qt.rgba(0, 0, 0, 0.06)
 
     readonly property int controlRadius: 4
     readonly property int overlayRadius: 8
