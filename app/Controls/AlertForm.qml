@@ -98,6 +98,25 @@ ScrollView {
             dataContext.ReminderOffsetChanged.disconnect(onReminderOffsetReset)
     }
 
+    // The control that takes the focus from the keyboard is scrolled into view.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: {
+        let inside = false
+        for (let p = focusedItem; p; p = p.parent)
+            if (p === content) {
+                inside = true
+                break
+            }
+        if (!inside)
+            return
+        const flick = contentItem
+        const top = focusedItem.mapToItem(content, 0, 0).y
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top - 8)
+        else if (top + focusedItem.height > flick.contentY + flick.height)
+            flick.contentY = top + focusedItem.height - flick.height + 8
+    }
+
     component Label: Text {
         color: FluentColors.text
         font.pixelSize: 14
@@ -197,6 +216,7 @@ ScrollView {
     }
 
     Column {
+        id: content
         width: form.availableWidth - 16
         spacing: 16
 
