@@ -187,19 +187,23 @@ ScrollView {
         id: soundEntry
         // A location badge and the name; the no-sound entry is an empty row.
         Row {
+            id: entry
             property var itemData
+            // The name gives way to the badge and ends in an ellipsis where the box ends.
+            width: parent ? parent.width : implicitWidth
             spacing: 4
             Rectangle {
-                visible: !!parent.itemData && !parent.itemData.IsEmptySound
+                id: badgeBox
+                visible: !!entry.itemData && !entry.itemData.IsEmptySound
                 anchors.verticalCenter: parent.verticalCenter
                 radius: 4
-                color: parent.itemData ? parent.itemData.ColorHex : "transparent"
+                color: entry.itemData ? entry.itemData.ColorHex : "transparent"
                 implicitWidth: badge.implicitWidth + 12
                 implicitHeight: badge.implicitHeight + 8
                 Text {
                     id: badge
                     anchors.centerIn: parent
-                    text: parent.parent.itemData ? parent.parent.itemData.LocationName : ""
+                    text: entry.itemData ? entry.itemData.LocationName : ""
                     color: "white"
                     font.bold: true
                     font.pixelSize: 10
@@ -207,7 +211,8 @@ ScrollView {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: parent.itemData ? parent.itemData.Name : ""
+                width: Math.max(0, entry.width - (badgeBox.visible ? badgeBox.width + entry.spacing : 0))
+                text: entry.itemData ? entry.itemData.Name : ""
                 color: FluentColors.text
                 font.pixelSize: 14
                 elide: Text.ElideRight
