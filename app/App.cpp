@@ -4,6 +4,7 @@
 #include "AccentColor.h"
 #include "AppIconEngine.h"
 
+#include "AlertFormModel.h"
 #include "DesktopUtils.h"
 #include "FileUtils.h"
 #include "HomePageViewModel.h"
@@ -23,6 +24,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
@@ -163,6 +165,26 @@ void App::CreateAlertList()
         ControlUtils::UpdateIconTrayMenu(*this, alerts);
     };
     hooks.confirmDelete = [this](std::function<void()> onDelete) { ConfirmDelete(std::move(onDelete)); };
+    hooks.showAlertForm = [this](HomePageViewModel::AlertFormDialog dialog) {
+        if (!_mainWindow)
+            return;
+        // The form stays the command's until the dialog has closed and its content is gone.
+        QQmlEngine::setObjectOwnership(dialog.Form.get(), QQmlEngine::CppOwnership);
+        ContentDialogOptions options;
+        options.Title = dialog.Title;
+        options.ContentSource = QUrl(QStringLiteral("qrc:/Chimora/Controls/AlertForm.qml"));
+        options.DataContext = dialog.Form.get();
+        options.PrimaryButtonText = dialog.PrimaryButtonText;
+        options.CloseButtonText = QStringLiteral("Cancel");
+        options.DefaultButton = DialogService::Primary;
+        options.FullSizeDesired = true;
+        _mainWindow->Dialogs().Show(
+            std::move(options), this,
+            [form = std::move(dialog.Form), onSave = std::move(dialog.OnSave)](DialogService::Button result) {
+                if (result == DialogService::Primary)
+                    onSave();
+            });
+    };
     _homePage->SetHooks(std::move(hooks));
     // The cards' times follow a change of the clock format at once.
     connect(_settingsChanges.get(), &SettingsChanges::Changed, _homePage.get(),

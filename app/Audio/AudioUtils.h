@@ -20,9 +20,8 @@ void RegisterDecoders();
 // opened is logged as "Failed to play audio file: {filename}" with the reason attached.
 bool PlayAudio(const std::string& path, int32_t volume);
 
-// The overload for the alert editor, PlayAudio(form, reminder, volume), joins this one when the alert form
-// model exists: it takes the form's ReminderSound when reminder is set and its AlertSound otherwise,
-// returns false for no path or an empty one, and forwards to PlayAudio(path, volume).
+// The alert editor's overload, PlayAudio(form, reminder, volume), is declared in AlertFormAudio.h beside the form
+// model, so this library needs nothing of the window layer.
 
 // Waits until every sound started so far has ended and been released; false on timeout.
 bool WaitUntilIdle(std::chrono::milliseconds timeout);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "HomePageViewModel.h"
 
+#include "AlertFormModel.h"
 #include "DateTimeUtils.h"
 #include "DesktopUtils.h"
 #include "Log.h"
@@ -90,16 +91,93 @@ void HomePageViewModel::AlertNotFound()
     DesktopUtils::MessageBox("Oops", "The alert cannot be found. You may want to restart the app.");
 }
 
+std::shared_ptr<AlertItem> HomePageViewModel::FillAlertItem(const AlertFormModel& form)
+{
+    auto alert = std::make_shared<AlertItem>();
+    const QString title = form.Title().trimmed();
+    alert->SetTitle(title.isEmpty() ? std::string("Untitled Alert") : title.toStdString());
+    for (int day = 0; day < 7; ++day)
+        alert->GetDay(day).SetIsEnabled(form.IsDay(day));
+    alert->SetIsEnabled(form.IsEnabled());
+    alert->SetAlertInterval(form.AlertInterval());
+    alert->SetReminderOffset(form.ReminderOffset());
+    alert->SetStartTime(form.StartTime());
+    alert->SetEndTime(form.EndTime());
+    alert->SetAlertSound(form.AlertSound().toStdString());
+    alert->SetAlertVolume(form.AlertVolume());
+    alert->SetReminderSound(form.ReminderSound().toStdString());
+    alert->SetReminderVolume(form.ReminderVolume());
+    return alert;
+}
+
+void HomePageViewModel::ShowAlertForm(QString title, QString primaryButtonText, std::shared_ptr<AlertFormModel> form,
+                                      std::function<void()> onSave)
+{
+    if (_hooks.showAlertForm)
+        _hooks.showAlertForm({std::move(title), std::move(primaryButtonText), std::move(form), std::move(onSave)});
+}
+
 void HomePageViewModel::AddNewAlert()
 {
-    // The alert editor opens here once it exists.
+    std::shared_ptr<AlertFormModel> form;
+    try {
+        form = std::make_shared<AlertFormModel>();
+    } catch (const std::exception& e) {
+        // The dialog is not opened; the user is not told.
+        Log::Error(e, "Error building the alert form");
+        return;
+    }
+    const auto* model = form.get();
+    ShowAlertForm(QStringLiteral("Create Alert"), QStringLiteral("Create Alert"), std::move(form),
+                  [this, model] { SaveNewAlert(*model); });
+}
+
+void HomePageViewModel::SaveNewAlert(const AlertFormModel& form)
+{
+    const auto alert = FillAlertItem(form);
+    // New alerts go on top; inserting subscribes the list to the record's sounding.
+    _scheduler.Insert(0, alert);
+    DateTimeUtils::GenerateAlertTimes(*alert);
+    DateTimeUtils::GenerateReminderTimes(*alert);
+    _scheduler.Arm(*alert);
+    _scheduler.WriteAlertChanges();
+    Post([this] { UpdateMainWindowAlertCount(); });
 }
 
 void HomePageViewModel::EditAlert(const QString& id)
 {
-    if (!_scheduler.Find(id.toStdString()))
+    const auto old = _scheduler.Find(id.toStdString());
+    if (!old) {
         AlertNotFound();
-    // The alert editor opens here once it exists.
+        return;
+    }
+    std::shared_ptr<AlertFormModel> form;
+    try {
+        form = std::make_shared<AlertFormModel>(*old);
+    } catch (const std::exception& e) {
+        Log::Error(e, "Error building the alert form");
+        return;
+    }
+    const auto* model = form.get();
+    ShowAlertForm(QStringLiteral("Edit Alert"), QStringLiteral("Save Changes"), std::move(form),
+                  [this, old, model] { SaveEditedAlert(old, *model); });
+}
+
+void HomePageViewModel::SaveEditedAlert(const std::shared_ptr<AlertItem>& old, const AlertFormModel& form)
+{
+    if (old->IsAlertTaskArmed())
+        old->CancelAlertTask();
+    if (old->IsReminderTaskArmed())
+        old->CancelReminderTask();
+    // The edit is a new record in the old one's place: a new Id, and the old record is dropped.
+    const auto alert = FillAlertItem(form);
+    DateTimeUtils::GenerateAlertTimes(*alert);
+    DateTimeUtils::GenerateReminderTimes(*alert);
+    if (!_scheduler.Replace(*old, alert))
+        return;
+    _scheduler.Arm(*alert);
+    _scheduler.WriteAlertChanges();
+    Post([this] { UpdateMainWindowAlertCount(); });
 }
 
 void HomePageViewModel::ToggleEnabled(const QString& id)

@@ -12,6 +12,8 @@
 
 namespace Chimora {
 
+class AlertFormModel;
+
 // The alert list page's model: a Qt adapter over the alert scheduler, which owns the records, arms them, ticks
 // every minute and saves. Changes reach the card rows on the UI thread, in the order they were made.
 class HomePageViewModel : public ViewModelBase, private AlertListListener {
@@ -23,6 +25,14 @@ class HomePageViewModel : public ViewModelBase, private AlertListListener {
 public:
     using AlertList = AlertScheduler::AlertList;
 
+    // A create or edit dialog: its title, its primary button, the form it shows and what confirming does.
+    struct AlertFormDialog {
+        QString Title;
+        QString PrimaryButtonText;
+        std::shared_ptr<AlertFormModel> Form;
+        std::function<void()> OnSave;
+    };
+
     // What the list hands on; each runs on the UI thread.
     struct Hooks {
         // The badge and then the tray menu follow the list after every change.
@@ -30,6 +40,8 @@ public:
         std::function<void(const AlertList&)> updateTray;
         // Asks "Delete Alert?"; runs onDelete when the user confirms.
         std::function<void(std::function<void()> onDelete)> confirmDelete;
+        // Shows the create or edit dialog over its form; runs onSave when the user confirms.
+        std::function<void(AlertFormDialog dialog)> showAlertForm;
     };
 
     explicit HomePageViewModel(TimerService& timers, QObject* parent = nullptr);
@@ -47,6 +59,10 @@ public:
     Q_INVOKABLE void EditAlert(const QString& id);
     Q_INVOKABLE void ToggleEnabled(const QString& id);
     Q_INVOKABLE void DeleteAlert(const QString& id);
+
+    // A new record from what the form holds: a fresh Id, the title trimmed ("Untitled Alert" when that
+    // leaves nothing), the days and the settings; none of the form's sentences.
+    static std::shared_ptr<AlertItem> FillAlertItem(const AlertFormModel& form);
 
     // Returns once every switch on or off asked for so far has been done.
     void WaitForToggles();
@@ -66,6 +82,10 @@ private:
     void UpdateMainWindowAlertCount();
     void SetHasAlerts(bool value);
     void DoToggle(const std::shared_ptr<AlertItem>& alert);
+    void ShowAlertForm(QString title, QString primaryButtonText, std::shared_ptr<AlertFormModel> form,
+                       std::function<void()> onSave);
+    void SaveNewAlert(const AlertFormModel& form);
+    void SaveEditedAlert(const std::shared_ptr<AlertItem>& old, const AlertFormModel& form);
     static void AlertNotFound();
 
     AlertScheduler _scheduler;

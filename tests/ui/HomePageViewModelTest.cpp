@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "HomePageViewModel.h"
+#include "AlertFormModel.h"
 #include "AlertJson.h"
 #include "AppUtils.h"
 #include "FakeClock.h"
 #include "RunUntil.h"
+#include "SoundLibrary.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -47,7 +49,8 @@ protected:
                          [this](std::function<void()> onDelete) {
                              if (confirm)
                                  onDelete();
-                         }});
+                         },
+                         [this](HomePageViewModel::AlertFormDialog dialog) { dialogs.push_back(std::move(dialog)); }});
         model->Start();
         ASSERT_TRUE(Support::RunUntil([&] { return model->Alerts()->rowCount() == static_cast<int>(stored.size()); }));
         QCoreApplication::processEvents();
@@ -75,6 +78,8 @@ protected:
     std::vector<size_t> badges;
     std::vector<size_t> trays;
     bool confirm = true;
+    // The create and edit dialogs asked for; a test confirms one by running its OnSave, cancels it by not.
+    std::vector<HomePageViewModel::AlertFormDialog> dialogs;
 };
 
 TEST_F(HomePageViewModelTest, LoadsArmsAndHandsTheListOn)
@@ -191,6 +196,94 @@ TEST_F(HomePageViewModelTest, UnknownAlertsChangeNothing)
     model->DeleteAlert("no such id");
     QCoreApplication::processEvents();
     EXPECT_EQ(model->Alerts()->rowCount(), 1);
+}
+
+TEST_F(HomePageViewModelTest, CreatedAlertsGoOnTopArmedSavedAndCounted)
+{
+    Start({});
+    for (const char* title : {"First", "Second"}) {
+        model->AddNewAlert();
+        ASSERT_FALSE(dialogs.empty());
+        const auto dialog = dialogs.back();
+        EXPECT_EQ(dialog.Title, "Create Alert");
+        EXPECT_EQ(dialog.PrimaryButtonText, "Create Alert");
+        dialog.Form->SetTitle(title);
+        dialog.Form->SetIsEnabled(true);
+        dialog.Form->SetStartSeconds(0);
+        dialog.Form->SetEndSeconds(0);
+        dialog.Form->SetIsTuesday(true);
+        dialog.OnSave();
+    }
+    ASSERT_TRUE(Support::RunUntil([&] { return model->Alerts()->rowCount() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->HasAlerts());
+    EXPECT_EQ(At(0, AlertListModel::TitleRole).toString(), "Second");
+    EXPECT_EQ(At(1, AlertListModel::TitleRole).toString(), "First");
+    EXPECT_NE(At(0, AlertListModel::NextAlertRole).toString().indexOf("12:15"), -1);
+    for (const auto& alert : model->Scheduler().Snapshot())
+        EXPECT_TRUE(alert->IsAlertTaskArmed()) << alert->Title();
+    EXPECT_EQ(badges.back(), 2u);
+    model->Scheduler().Flush();
+    const std::string stored = Stored();
+    EXPECT_LT(stored.find("Second"), stored.find("First"));
+}
+
+TEST_F(HomePageViewModelTest, EditingReplacesTheRecordInPlaceAndCancellingChangesNothing)
+{
+    Start({MakeAlert("Water", true), MakeAlert("Stretch", true), MakeAlert("Tea", true)});
+    const auto stretch = model->Scheduler().Snapshot()[1];
+    model->Scheduler().Flush();
+    const std::string before = Stored();
+
+    // Cancel: the dialog closes without its handler.
+    model->EditAlert(IdAt(1));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].Title, "Edit Alert");
+    EXPECT_EQ(dialogs[0].PrimaryButtonText, "Save Changes");
+    EXPECT_EQ(dialogs[0].Form->Title(), "Stretch");
+    dialogs[0].Form->SetTitle("Walk");
+    dialogs.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stretch->IsAlertTaskArmed());
+    EXPECT_EQ(IdAt(1).toStdString(), stretch->Id());
+    model->Scheduler().Flush();
+    EXPECT_EQ(Stored(), before);
+
+    model->EditAlert(IdAt(1));
+    ASSERT_EQ(dialogs.size(), 1u);
+    dialogs[0].Form->SetTitle("Walk");
+    dialogs[0].OnSave();
+    ASSERT_TRUE(Support::RunUntil([&] { return At(1, AlertListModel::TitleRole).toString() == "Walk"; }));
+    EXPECT_NE(IdAt(1).toStdString(), stretch->Id());
+    EXPECT_FALSE(stretch->IsAlertTaskArmed());
+    EXPECT_FALSE(stretch->IsReminderTaskArmed());
+    const auto walk = model->Scheduler().Snapshot()[1];
+    EXPECT_TRUE(walk->IsAlertTaskArmed());
+    model->Scheduler().Flush();
+    const std::string after = Stored();
+    EXPECT_LT(after.find("Water"), after.find("Walk"));
+    EXPECT_LT(after.find("Walk"), after.find("Tea"));
+    EXPECT_EQ(after.find("Stretch"), std::string::npos);
+
+    // The new record's sounding still redraws its card.
+    const QString next = At(1, AlertListModel::NextAlertRole).toString();
+    clock.Set(Support::At(2025, 6, 3, 12, 15, 0));
+    ASSERT_TRUE(Support::RunUntil([&] { return At(1, AlertListModel::NextAlertRole).toString() != next; }));
+    EXPECT_NE(At(1, AlertListModel::NextAlertRole).toString().indexOf("12:30"), -1);
+}
+
+TEST_F(HomePageViewModelTest, NoFormOpensForAnUnknownAlertOrUnlistableSounds)
+{
+    Start({MakeAlert("Water", true)});
+    model->EditAlert("no such id");
+    EXPECT_TRUE(dialogs.empty());
+
+    const std::filesystem::path sounds = AppUtils::GetUserSoundsPath();
+    std::filesystem::remove(sounds);
+    Support::WriteFile(sounds, "not a folder");
+    model->AddNewAlert();
+    model->EditAlert(IdAt(0));
+    EXPECT_TRUE(dialogs.empty());
 }
 
 } // namespace

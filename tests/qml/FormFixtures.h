@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace Chimora {
+
+class AlertFormModel;
+
+// What the form tests set up through the program's own code: settings, sound files, stored alerts turned into
+// form models, and the messages the program showed.
+class FormFixtures : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Messages READ Messages NOTIFY MessagesChanged)
+public:
+    explicit FormFixtures(QObject* parent = nullptr);
+    ~FormFixtures() override;
+
+    Q_INVOKABLE void WriteSettings(bool twentyFourHourClock);
+    // A short sound in the user's sound folder; returns its full path.
+    Q_INVOKABLE QString AddUserSound(const QString& name);
+    Q_INVOKABLE void RemoveFile(const QString& path);
+    Q_INVOKABLE void ClearUserSounds();
+    // A form over a stored alert with these members (Title, AlertInterval, ReminderOffset, AlertSound,
+    // ReminderSound, AlertVolume, ReminderVolume); the caller owns it.
+    Q_INVOKABLE Chimora::AlertFormModel* StoredForm(const QVariantMap& members);
+    // Each message shown as "title|text", in order.
+    QStringList Messages() const { return _messages; }
+    Q_INVOKABLE void ClearMessages();
+    // Shows a message of its own: once it is in Messages, every message asked for before it is too.
+    Q_INVOKABLE void MessageBox(const QString& title, const QString& text);
+
+signals:
+    void MessagesChanged();
+
+private:
+    QStringList _messages;
+};
+
+} // namespace Chimora
