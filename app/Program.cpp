@@ -87,7 +87,7 @@ int Main(int argc, char** argv)
     TimerService timers;
     int code = 0;
     {
-        App app({settings, timers, &AudioUtils::PlayAudio});
+        App app({settings, timers, &AudioUtils::PlayAudio, &AudioUtils::PrepareAudio});
         app.Initialize();
         app.OnFrameworkInitializationCompleted();
         QuitOnTerminate(app);

@@ -6,7 +6,7 @@
 //
 // Each round is a lone alert heard for the first time: the file was just touched (nothing decoded is kept
 // for it), the alert is armed a little ahead of its time, and the audio device is closed when it has sounded.
-// Usage: latency_bench [rounds per format, default 100]
+// Usage: latency_bench [rounds per format, default 200]
 #include "AlertItem.h"
 #include "AudioUtils.h"
 #include "Clock.h"
@@ -157,6 +157,7 @@ private:
 
 struct Figures {
     std::vector<double> handed, playing, bare;
+    std::vector<double> added; // handed less the bare loop's lateness in the same round: what the path adds
 };
 
 std::string Percentiles(std::vector<double> ms)
@@ -164,7 +165,7 @@ std::string Percentiles(std::vector<double> ms)
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
     char text[96];
-    std::snprintf(text, sizeof text, "p50 %7.3f  p99 %7.3f  max %7.3f", at(0.5), at(0.99), ms.back());
+    std::snprintf(text, sizeof text, "p50 %7.3f  p99 %7.3f  max %8.3f", at(0.5), at(0.99), ms.back());
     return text;
 }
 
@@ -211,6 +212,7 @@ Figures Measure(const fs::path& path, int rounds, TimerService& service, BareTim
             figures.handed.push_back(ms(FirstHanded.load()));
         }
         figures.bare.push_back(bare.WaitLateness());
+        figures.added.push_back(figures.handed.back() - figures.bare.back());
         alert->Dispose();
         AudioUtils::Shutdown();
     }
@@ -222,7 +224,7 @@ Figures Measure(const fs::path& path, int rounds, TimerService& service, BareTim
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const fs::path conf = Folder() / "alsoft.conf";
     std::ofstream(conf) << "[general]\nfrequency = " << Rate << "\n[wave]\nfile = /dev/null\n";
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
@@ -241,15 +243,19 @@ int main(int argc, char** argv)
 
     TimerService service;
     BareTimerfd bare;
+    // As the program's composition root sets it up.
+    SoundOutput::SetPreparer(&AudioUtils::PrepareAudio);
     std::printf("deadline to sound, ms, %d rounds each (stereo 44.1 kHz; device closed between rounds)\n", rounds);
     for (const auto& [name, path] : sounds) {
         const Figures figures = Measure(path, rounds, service, bare);
-        std::printf("%-11s first sample to OpenAL %s | playing %s | bare timerfd %s\n", name,
-                    Percentiles(figures.handed).c_str(), Percentiles(figures.playing).c_str(),
-                    Percentiles(figures.bare).c_str());
+        std::printf("%-10s first sample to OpenAL %s | playing %s\n%-10s bare timerfd           %s | "
+                    "added   %s\n",
+                    name, Percentiles(figures.handed).c_str(), Percentiles(figures.playing).c_str(), "",
+                    Percentiles(figures.bare).c_str(), Percentiles(figures.added).c_str());
         std::fflush(stdout);
     }
     service.Stop();
+    SoundOutput::SetPreparer(nullptr);
     AudioUtils::Shutdown();
     std::error_code ignored;
     fs::remove_all(Folder(), ignored);

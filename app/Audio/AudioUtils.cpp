@@ -4,11 +4,12 @@
 #include "LibraryMessages.h"
 #include "Log.h"
 #include "PlaybackWorker.h"
+#include "SoundCache.h"
 #include "SoundDecoder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace Chimora::AudioUtils {
@@ -28,6 +29,19 @@ PlaybackWorker& Worker()
     return worker;
 }
 
+// A few sounds of ordinary length: a 30-second stereo file is 5.3 MB.
+constexpr size_t KeptSoundBytes = size_t{16} << 20;
+
+SoundCache& Cache()
+{
+    static SoundCache cache(KeptSoundBytes, [](const std::string& path) {
+        // The reason a decode fails is gathered on the thread that decodes, which need not be the caller's.
+        LibraryMessages::Clear();
+        return SoundDecoder::Decode(path);
+    });
+    return cache;
+}
+
 } // namespace
 
 void RegisterDecoders()
@@ -36,10 +50,23 @@ void RegisterDecoders()
     std::call_once(once, [] { LibraryMessages::Install(); });
 }
 
+void PrepareAudio(const std::string& path)
+{
+    const auto stamp = FileStamp::Of(path);
+    if (!stamp)
+        return;
+    try {
+        RegisterDecoders();
+        Cache().Prepare(path, *stamp);
+    } catch (...) {
+        // Reported, if it happens again, when the sound is played.
+    }
+}
+
 bool PlayAudio(const std::string& path, int32_t volume)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const auto stamp = FileStamp::Of(path);
+    if (!stamp)
         return false;
 
     try {
@@ -49,9 +76,9 @@ bool PlayAudio(const std::string& path, int32_t volume)
         {
             // SFML's own file readers are never asked: they trust a header's sizes (a WAV without its format
             // chunk divides by zero in them, one that claims 4 GiB is allocated in full).
-            const DecodedSound sound = SoundDecoder::Decode(path);
-            if (!playback->Buffer.loadFromSamples(sound.samples.data(), sound.samples.size(), sound.channels,
-                                                  sound.sampleRate))
+            const auto sound = Cache().Get(path, *stamp);
+            if (!playback->Buffer.loadFromSamples(sound->samples.data(), sound->samples.size(), sound->channels,
+                                                  sound->sampleRate))
                 throw Failure("The file cannot be decoded", LibraryMessages::FirstLine());
         }
         playback->Sound.setBuffer(playback->Buffer);

@@ -2,6 +2,7 @@
 #include "PlaybackWorker.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Chimora {
 
@@ -63,14 +64,26 @@ void PlaybackWorker::Stop()
     }
 }
 
+PlaybackWorker::Instant PlaybackWorker::EndOf(const Playback& playback, Instant now)
+{
+    const std::chrono::microseconds left(playback.Buffer.getDuration().asMicroseconds() -
+                                         playback.Sound.getPlayingOffset().asMicroseconds());
+    return now + std::clamp<std::chrono::steady_clock::duration>(left, ShortestSleep, LongestSleep);
+}
+
 void PlaybackWorker::Run()
 {
-    std::vector<std::unique_ptr<Playback>> playing;
+    std::vector<Playing> playing;
     std::unique_lock lock(_mutex);
     while (!_stopping) {
-        for (auto& playback : _handedOver)
-            playing.push_back(std::move(playback));
-        _handedOver.clear();
+        if (!_handedOver.empty()) {
+            const auto now = std::chrono::steady_clock::now();
+            for (auto& playback : _handedOver) {
+                const Instant end = EndOf(*playback, now);
+                playing.push_back({end, std::move(playback)});
+            }
+            _handedOver.clear();
+        }
         if (playing.empty()) {
             _wake.wait(lock, [this] { return _stopping || !_handedOver.empty(); });
             continue;
@@ -79,16 +92,29 @@ void PlaybackWorker::Run()
         // Sounds and buffers are released without the lock: the last one closes the audio device, which
         // takes a while, and callers of PlayAudio must not wait for that.
         lock.unlock();
-        const size_t before = playing.size();
-        std::erase_if(playing, [](const auto& playback) { return playback->Sound.getStatus() != sf::Sound::Playing; });
-        const size_t released = before - playing.size();
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<std::unique_ptr<Playback>> ended;
+        for (auto& entry : playing) {
+            if (entry.look > now)
+                continue;
+            if (entry.playback->Sound.getStatus() == sf::Sound::Playing)
+                entry.look = EndOf(*entry.playback, now);
+            else
+                ended.push_back(std::move(entry.playback));
+        }
+        std::erase_if(playing, [](const Playing& entry) { return !entry.playback; });
+        const size_t released = ended.size();
+        ended.clear();
+        std::optional<Instant> next;
+        for (const auto& entry : playing)
+            next = std::min(next.value_or(entry.look), entry.look);
         lock.lock();
 
         _live -= released;
         if (_live == 0)
             _idle.notify_all();
-        if (!playing.empty())
-            _wake.wait_for(lock, PollInterval, [this] { return _stopping; });
+        if (next)
+            _wake.wait_until(lock, *next, [this] { return _stopping || !_handedOver.empty(); });
     }
 
     const size_t stopped = playing.size();

@@ -20,12 +20,17 @@ struct Playback {
     sf::Sound Sound;
 };
 
-// Owns every playback from the moment it starts until its sound has ended, looking every 10 ms, and then
-// releases it. One thread serves all playbacks and sleeps while there are none; it is started on demand and
-// joined by Stop or the destructor, so it never outlives the program.
+// Owns every playback from the moment it starts until its sound has ended, and then releases it. One thread
+// serves all playbacks: it sleeps until the earliest sound is due to end, looks, and releases what has; it
+// sleeps without end while there are none. It is started on demand and joined by Stop or the destructor, so
+// it never outlives the program.
 class PlaybackWorker {
 public:
-    static constexpr std::chrono::milliseconds PollInterval{10};
+    // The longest the thread sleeps while sounds play, so that one stopped before its end (the device went
+    // away) is still released soon.
+    static constexpr std::chrono::seconds LongestSleep{1};
+    // The least it sleeps: the sound's position moves on by the mixer's periods, not continuously.
+    static constexpr std::chrono::milliseconds ShortestSleep{1};
 
     PlaybackWorker() = default;
     ~PlaybackWorker();
@@ -40,6 +45,13 @@ public:
     void Stop();
 
 private:
+    using Instant = std::chrono::steady_clock::time_point;
+    struct Playing {
+        Instant look; // when its sound is due to end
+        std::unique_ptr<Playback> playback;
+    };
+
+    static Instant EndOf(const Playback& playback, Instant now);
     void Run();
 
     std::mutex _stopMutex;
