@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// How late an alert's sound starts: from the alert's deadline to the first sample handed to OpenAL, on the
-// path the program takes (alert record, timer service, sound output, SFML over OpenAL Soft's wave backend),
-// for each format the sound list offers. A bare timerfd loop waits for the same deadlines beside it: the
-// floor the machine itself sets.
+// How late an alert's sound starts: from the alert's deadline to the moment OpenAL is told to play it (its
+// samples are in OpenAL by then, loaded at that moment or ahead of it), on the path the program takes (alert
+// record, timer service, sound output, SFML over OpenAL Soft's wave backend), for each format the sound list
+// offers. A bare timerfd loop waits for the same deadlines beside it: the floor the machine itself sets.
 //
 // Each round is a lone alert heard for the first time: the file was just touched (nothing decoded is kept
 // for it), the alert is armed a little ahead of its time, and the audio device is closed when it has sounded.
-// Usage: latency_bench [rounds per format, default 200]
+// Usage: latency_bench [rounds per format, default 200] [only the formats whose name holds this text]
 #include "AlertItem.h"
 #include "AudioUtils.h"
 #include "Clock.h"
@@ -29,7 +29,9 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <dlfcn.h>
@@ -42,8 +44,9 @@ using namespace std::chrono;
 
 namespace {
 
-// When the first sample of the round reached OpenAL; zero until it has.
-std::atomic<int64_t> FirstHanded{0};
+// When the round's sound was handed to OpenAL to play, and when its samples were; zero until then.
+std::atomic<int64_t> Started{0};
+std::atomic<int64_t> Loaded{0};
 
 int64_t TicksNow()
 {
@@ -52,20 +55,27 @@ int64_t TicksNow()
 
 } // namespace
 
-// Every buffer SFML fills goes through here on its way to OpenAL.
+// Every buffer SFML fills and every sound it starts go through here on their way to OpenAL.
 extern "C" void alBufferData(unsigned buffer, int format, const void* data, int size, int frequency)
 {
     using Real = void (*)(unsigned, int, const void*, int, int);
     static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "alBufferData"));
-    int64_t none = 0;
-    FirstHanded.compare_exchange_strong(none, TicksNow());
     real(buffer, format, data, size, frequency);
+    Loaded = TicksNow();
+}
+
+extern "C" void alSourcePlay(unsigned source)
+{
+    using Real = void (*)(unsigned);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "alSourcePlay"));
+    int64_t none = 0;
+    Started.compare_exchange_strong(none, TicksNow());
+    real(source);
 }
 
 namespace {
 
 constexpr int Rate = 44100;
-constexpr auto Lead = milliseconds(300);
 
 const fs::path& Folder()
 {
@@ -157,7 +167,9 @@ private:
 
 struct Figures {
     std::vector<double> handed, playing, bare;
-    std::vector<double> added; // handed less the bare loop's lateness in the same round: what the path adds
+    int loadedAhead = 0;          // rounds whose samples were in OpenAL before the deadline
+    std::vector<double> readying; // from arming to the samples in OpenAL
+    std::vector<double> added;    // started less the bare loop's lateness in the same round: what the path adds
 };
 
 std::string Percentiles(std::vector<double> ms)
@@ -169,7 +181,9 @@ std::string Percentiles(std::vector<double> ms)
     return text;
 }
 
-Figures Measure(const fs::path& path, int rounds, TimerService& service, BareTimerfd& bare)
+// lead: how far ahead of its time the alert is armed, enough for its sound to be readied on this machine (an
+// alert readies its sound five seconds ahead).
+Figures Measure(const fs::path& path, milliseconds lead, int rounds, TimerService& service, BareTimerfd& bare)
 {
     Figures figures;
     std::mt19937 random(7);
@@ -186,12 +200,13 @@ Figures Measure(const fs::path& path, int rounds, TimerService& service, BareTim
     });
     for (int round = 0; round < rounds; ++round) {
         fs::last_write_time(path, fs::file_time_type::clock::now());
-        FirstHanded = 0;
+        Started = 0;
+        Loaded = 0;
         {
             std::lock_guard lock(mutex);
             startedAt.reset();
         }
-        const LocalDateTime deadline = Clock::Now() + Lead + microseconds(jitterUs(random));
+        const LocalDateTime deadline = Clock::Now() + lead + microseconds(jitterUs(random));
         auto alert = std::make_shared<AlertItem>();
         alert->SetTimerService(service);
         alert->SetTitle("Bench");
@@ -200,6 +215,7 @@ Figures Measure(const fs::path& path, int rounds, TimerService& service, BareTim
         alert->SetAlertVolume(50);
         alert->SetAlertTimes({deadline});
         bare.Arm(deadline);
+        const int64_t armedAt = TicksNow();
         alert->SetupNextAlertTask();
         {
             std::unique_lock lock(mutex);
@@ -209,7 +225,9 @@ Figures Measure(const fs::path& path, int rounds, TimerService& service, BareTim
             }
             const auto ms = [&](int64_t at) { return (at - deadline.time_since_epoch().count()) / 1e4; };
             figures.playing.push_back(ms(*startedAt));
-            figures.handed.push_back(ms(FirstHanded.load()));
+            figures.handed.push_back(ms(Started.load()));
+            figures.loadedAhead += ms(Loaded.load()) < 0;
+            figures.readying.push_back(ms(Loaded.load()) - ms(armedAt));
         }
         figures.bare.push_back(bare.WaitLateness());
         figures.added.push_back(figures.handed.back() - figures.bare.back());
@@ -233,12 +251,12 @@ int main(int argc, char** argv)
 
     const fs::path midi = Folder() / "half-second.midi";
     std::ofstream(midi, std::ios::binary) << Support::HalfSecondMidi();
-    const std::pair<const char*, fs::path> sounds[] = {
-        {"wav 1 s", Tone("one-second.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1)},
-        {"flac 30 s", Tone("thirty-seconds.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 30)},
-        {"mp3 1 s", Tone("one-second.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1)},
-        {"ogg 1 s", Tone("one-second.oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1)},
-        {"midi 0.5 s", midi},
+    const std::tuple<const char*, fs::path, milliseconds> sounds[] = {
+        {"wav 1 s", Tone("one-second.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1), milliseconds(300)},
+        {"flac 30 s", Tone("thirty-seconds.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 30), milliseconds(1000)},
+        {"mp3 1 s", Tone("one-second.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1), milliseconds(300)},
+        {"ogg 1 s", Tone("one-second.oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1), milliseconds(300)},
+        {"midi 0.5 s", midi, milliseconds(300)},
     };
 
     TimerService service;
@@ -246,12 +264,15 @@ int main(int argc, char** argv)
     // As the program's composition root sets it up.
     SoundOutput::SetPreparer(&AudioUtils::PrepareAudio);
     std::printf("deadline to sound, ms, %d rounds each (stereo 44.1 kHz; device closed between rounds)\n", rounds);
-    for (const auto& [name, path] : sounds) {
-        const Figures figures = Measure(path, rounds, service, bare);
-        std::printf("%-10s first sample to OpenAL %s | playing %s\n%-10s bare timerfd           %s | "
-                    "added   %s\n",
+    for (const auto& [name, path, lead] : sounds) {
+        if (argc > 2 && std::string_view(name).find(argv[2]) == std::string_view::npos)
+            continue;
+        const Figures figures = Measure(path, lead, rounds, service, bare);
+        std::printf("%-10s to OpenAL play %s | PlayAudio returned %s\n%-10s bare timerfd  %s | "
+                    "added   %s\n%-10s samples in OpenAL before the deadline in %d of %d rounds; arming to them %s\n",
                     name, Percentiles(figures.handed).c_str(), Percentiles(figures.playing).c_str(), "",
-                    Percentiles(figures.bare).c_str(), Percentiles(figures.added).c_str());
+                    Percentiles(figures.bare).c_str(), Percentiles(figures.added).c_str(), "", figures.loadedAhead,
+                    rounds, Percentiles(figures.readying).c_str());
         std::fflush(stdout);
     }
     service.Stop();

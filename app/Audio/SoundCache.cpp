@@ -26,12 +26,19 @@ std::shared_ptr<const DecodedSound> SoundCache::Get(const std::string& path, Fil
     return result.get();
 }
 
-void SoundCache::Prepare(const std::string& path, FileStamp stamp)
+std::shared_ptr<const DecodedSound> SoundCache::Prepare(const std::string& path, FileStamp stamp)
 {
     std::optional<Job> job;
-    Find(path, stamp, job);
+    const Result result = Find(path, stamp, job);
     if (job)
         Decode(path, *job);
+    if (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    try {
+        return result.get();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 size_t SoundCache::Bytes() const
@@ -54,7 +61,11 @@ SoundCache::Result SoundCache::Find(const std::string& path, FileStamp stamp, st
     job.emplace();
     job->generation = ++_lastGeneration;
     Result result = job->promise.get_future().share();
-    _entries.emplace(path, Entry{.stamp = stamp, .result = result, .generation = job->generation});
+    Entry entry;
+    entry.stamp = stamp;
+    entry.result = result;
+    entry.generation = job->generation;
+    _entries.emplace(path, std::move(entry));
     return result;
 }
 

@@ -39,9 +39,10 @@ public:
     // The sound of that version of the file, decoded now unless it is kept or being decoded; throws what the
     // decoder throws.
     std::shared_ptr<const DecodedSound> Get(const std::string& path, FileStamp stamp);
-    // Decodes that version of the file into the cache unless it is there or being decoded. Never waits for
-    // another thread's decode; a failure is left for Get to report.
-    void Prepare(const std::string& path, FileStamp stamp);
+    // Decodes that version of the file into the cache unless it is there or being decoded, and returns it;
+    // none while another thread decodes it (it never waits for that) or when it cannot be decoded (a failure
+    // is left for Get to report).
+    std::shared_ptr<const DecodedSound> Prepare(const std::string& path, FileStamp stamp);
     // The bytes of samples kept.
     size_t Bytes() const;
 

@@ -16,10 +16,11 @@ namespace {
 // A wait that ends this much after its time ended late (the computer slept through the time, or the clock was
 // set past it): the sound still plays, once, and the log says so.
 constexpr auto LateAfter = seconds(5);
-// How long before its time a sound is readied (decoded), so that at the time it only has to start. Long enough
-// for a long file; short enough that alerts due later cost neither memory nor the loading of the audio
-// libraries at start-up. An alert armed closer to its time than this readies its sound at once.
-constexpr auto PrepareAhead = seconds(10);
+// How long before its time a sound is readied (decoded, and loaded with the audio device open), so that at the
+// time it only has to start. Long enough for a long file; short enough that alerts due later cost neither
+// memory, nor an open device, nor the loading of the audio libraries at start-up. An alert armed closer to its
+// time than this readies its sound at once.
+constexpr auto PrepareAhead = seconds(5);
 
 } // namespace
 

@@ -299,7 +299,7 @@ TEST_F(AlertTimers, RacingArmsAndCancelsNeverDoubleOrFireCancelled)
     EXPECT_EQ(Played().size(), static_cast<size_t>(Alerts));
 }
 
-// An alert readies its sound shortly before its time (ten seconds), not when it is armed far ahead, so that
+// An alert readies its sound shortly before its time (five seconds), not when it is armed far ahead, so that
 // only the alerts due soon cost a decode; the reminder readies its own sound.
 class AlertTimersPrepare : public AlertTimers {
 protected:
@@ -348,21 +348,21 @@ protected:
     std::vector<std::string> prepared;
 };
 
-TEST_F(AlertTimersPrepare, ReadiesEachSoundTenSecondsBeforeItsTime)
+TEST_F(AlertTimersPrepare, ReadiesEachSoundFiveSecondsBeforeItsTime)
 {
     auto alert = MakeOwnAlert();
     alert->SetupNextAlertTask();     // 12:15:00
     alert->SetupReminderAlertTask(); // 12:10:00
-    SetClock(At(2025, 6, 3, 12, 9, 49));
+    SetClock(At(2025, 6, 3, 12, 9, 54));
     EXPECT_TRUE(Prepared().empty());
 
-    SetClock(At(2025, 6, 3, 12, 9, 50));
+    SetClock(At(2025, 6, 3, 12, 9, 55));
     EXPECT_EQ(Prepared(), std::vector<std::string>{chime.string()});
     SetClock(At(2025, 6, 3, 12, 10));
     ASSERT_TRUE(Support::WaitUntil([&] { return reminderEvents == 1 && alert->IsReminderTaskArmed(); }));
     EXPECT_EQ(Played(), std::vector<std::string>{chime.string() + "@30"});
 
-    SetClock(At(2025, 6, 3, 12, 14, 50));
+    SetClock(At(2025, 6, 3, 12, 14, 55));
     EXPECT_EQ(Prepared(), (std::vector<std::string>{chime.string(), sound.string()}));
     SetClock(At(2025, 6, 3, 12, 15));
     ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1 && alert->IsAlertTaskArmed(); }));
@@ -370,10 +370,10 @@ TEST_F(AlertTimersPrepare, ReadiesEachSoundTenSecondsBeforeItsTime)
     alert->Dispose();
 
     // Armed closer to its time than that: readied at once.
-    SetClock(At(2025, 6, 3, 12, 29, 55));
+    SetClock(At(2025, 6, 3, 12, 29, 57));
     auto soon = MakeOwnAlert();
     soon->SetupNextAlertTask();
-    SetClock(At(2025, 6, 3, 12, 29, 55));
+    SetClock(At(2025, 6, 3, 12, 29, 57));
     EXPECT_EQ(Prepared(), (std::vector<std::string>{chime.string(), sound.string(), sound.string()}));
     soon->Dispose();
     own.Stop();
@@ -393,12 +393,12 @@ TEST_F(AlertTimersPrepare, NothingIsReadiedForAWaitCancelledOrAlreadyLate)
              alert.SetIsEnabled(false);
              alert.CancelAlertTask();
          },
-         {At(2025, 6, 3, 12, 14, 50), At(2025, 6, 3, 12, 15)},
+         {At(2025, 6, 3, 12, 14, 55), At(2025, 6, 3, 12, 15)},
          0},
-        {"deleted", [](AlertItem& alert) { alert.Dispose(); }, {At(2025, 6, 3, 12, 14, 50), At(2025, 6, 3, 12, 15)}, 0},
+        {"deleted", [](AlertItem& alert) { alert.Dispose(); }, {At(2025, 6, 3, 12, 14, 55), At(2025, 6, 3, 12, 15)}, 0},
         {"without_sound",
          [](AlertItem& alert) { alert.SetAlertSound(""); },
-         {At(2025, 6, 3, 12, 14, 50), At(2025, 6, 3, 12, 15)},
+         {At(2025, 6, 3, 12, 14, 55), At(2025, 6, 3, 12, 15)},
          1},
         // Woken after its time: it sounds at once, with no time to ready anything first.
         {"slept_through", [](AlertItem&) {}, {At(2025, 6, 3, 12, 15, 30)}, 1},
