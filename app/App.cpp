@@ -80,6 +80,7 @@ App::App(Services services) : _services(std::move(services))
     FileUtils::UseSettingsStore(&_services.Settings);
     TimerService::Install(&_services.Timers);
     SoundOutput::SetPlayer(_services.Player);
+    SoundOutput::SetPreparer(_services.Preparer);
     // The time texts follow every write at once, on the writing thread; the theme follows on this thread.
     _clockFlagSubscription = _services.Settings.Subscribe(
         [](const BaseSettings& settings) { UseTwentyFourHourClock = settings.TwentyFourHourClock; });
@@ -109,6 +110,7 @@ App::~App()
         _mainWindow->Detach();
     _settingsChanges.reset();
     _services.Settings.Unsubscribe(_clockFlagSubscription);
+    SoundOutput::SetPreparer(nullptr);
     SoundOutput::SetPlayer(nullptr);
     TimerService::Install(nullptr);
     FileUtils::UseSettingsStore(nullptr);

@@ -38,6 +38,7 @@ public:
         SettingsStore& Settings;
         TimerService& Timers;
         SoundOutput::Player Player;
+        SoundOutput::Preparer Preparer = {};
     };
 
     explicit App(Services services);

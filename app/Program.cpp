@@ -89,7 +89,8 @@ int Main(int argc, char** argv)
     TimerService timers;
     int code = 0;
     {
-        App app({settings, timers, CHIMORA_AUDIO_FORWARD(audio, ChimoraPlayAudio)});
+        App app({settings, timers, CHIMORA_AUDIO_FORWARD(audio, ChimoraPlayAudio),
+                 CHIMORA_AUDIO_FORWARD(audio, ChimoraPrepareAudio)});
         app.Initialize();
         app.OnFrameworkInitializationCompleted();
         QuitOnTerminate(app);

@@ -8,5 +8,6 @@
 // their types (AudioModule::Forward); it links none of them.
 extern "C" {
 [[gnu::visibility("default")]] bool ChimoraPlayAudio(const std::string& path, int32_t volume);
+[[gnu::visibility("default")]] void ChimoraPrepareAudio(const std::string& path);
 [[gnu::visibility("default")]] void ChimoraShutdownAudio();
 }

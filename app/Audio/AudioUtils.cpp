@@ -4,11 +4,12 @@
 #include "LibraryMessages.h"
 #include "Log.h"
 #include "PlaybackWorker.h"
+#include "SoundCache.h"
 #include "SoundDecoder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace Chimora::AudioUtils {
@@ -28,6 +29,27 @@ PlaybackWorker& Worker()
     return worker;
 }
 
+// A few sounds of ordinary length: a 30-second stereo file is 5.3 MB.
+constexpr size_t KeptSoundBytes = size_t{16} << 20;
+
+SoundCache& Cache()
+{
+    static SoundCache cache(KeptSoundBytes);
+    return cache;
+}
+
+// How long a file loaded ahead is held, with the audio device open, waiting for its play: longer than any
+// alert readies its sound ahead of its time.
+constexpr auto HoldLoaded = std::chrono::seconds(15);
+
+std::shared_ptr<const sf::SoundBuffer> Load(const DecodedSound& sound)
+{
+    auto buffer = std::make_shared<sf::SoundBuffer>();
+    if (!buffer->loadFromSamples(sound.samples.data(), sound.samples.size(), sound.channels, sound.sampleRate))
+        return nullptr;
+    return buffer;
+}
+
 } // namespace
 
 void RegisterDecoders()
@@ -36,25 +58,53 @@ void RegisterDecoders()
     std::call_once(once, [] { LibraryMessages::Install(); });
 }
 
+void PrepareAudio(const std::string& path)
+{
+    const auto stamp = FileStamp::Of(path);
+    if (!stamp)
+        return;
+    try {
+        RegisterDecoders();
+        const auto until = std::chrono::steady_clock::now() + HoldLoaded;
+        if (Worker().Extend(path, *stamp, until))
+            return;
+        // The reason a decode fails is gathered on the thread that decodes, and a play may wait for it.
+        LibraryMessages::Clear();
+        // None while another thread decodes it: that one loads it.
+        const auto sound = Cache().Prepare(path, *stamp);
+        if (!sound)
+            return;
+        LibraryMessages::Clear();
+        auto buffer = Load(*sound);
+        // Anything the library complained of (an audio device that would not open) is for the play to
+        // find and report.
+        if (buffer && LibraryMessages::FirstLine().empty())
+            Worker().Hold(path, *stamp, std::move(buffer), until);
+    } catch (...) {
+        // Reported, if it happens again, when the sound is played.
+    }
+}
+
 bool PlayAudio(const std::string& path, int32_t volume)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const auto stamp = FileStamp::Of(path);
+    if (!stamp)
         return false;
 
     try {
         RegisterDecoders();
         LibraryMessages::Clear();
         auto playback = std::make_unique<Playback>();
-        {
+        // Readied ahead, only the sound is left to start; otherwise the file is loaded now.
+        auto buffer = Worker().Take(path, *stamp);
+        if (!buffer) {
             // SFML's own file readers are never asked: they trust a header's sizes (a WAV without its format
             // chunk divides by zero in them, one that claims 4 GiB is allocated in full).
-            const DecodedSound sound = SoundDecoder::Decode(path);
-            if (!playback->Buffer.loadFromSamples(sound.samples.data(), sound.samples.size(), sound.channels,
-                                                  sound.sampleRate))
+            buffer = Load(*Cache().Get(path, *stamp));
+            if (!buffer)
                 throw Failure("The file cannot be decoded", LibraryMessages::FirstLine());
         }
-        playback->Sound.setBuffer(playback->Buffer);
+        playback->Attach(std::move(buffer));
         playback->Sound.setVolume(static_cast<float>(std::clamp(volume, 0, 100)));
         playback->Sound.play();
         // Without a usable output SFML reports nothing through its return values: loading succeeds and the

@@ -14,10 +14,16 @@ namespace Chimora::AudioUtils {
 // FLAC, Ogg, MP3, Opus) and FluidSynth (MIDI), never by SFML's own readers; SFML only plays.
 void RegisterDecoders();
 
-// Loads the file on the calling thread, starts it at volume (0 silent to 100 full, a linear gain) and hands
-// it to the playback worker, which releases it once it has ended. False when no file is at path (nothing
-// is logged) or when it cannot be played: a file that cannot be decoded or an audio output that cannot be
-// opened is logged as "Failed to play audio file: {filename}" with the reason attached.
+// Decodes the file on the calling thread, ahead of playing it, into a small cache of decoded sounds kept by
+// path and modification time, so that PlayAudio later only has to start it. Does nothing when no file is
+// at path; plays and logs nothing: a file that cannot be played is reported when it is played.
+void PrepareAudio(const std::string& path);
+
+// Loads the file on the calling thread (from the cache when it was prepared and has not changed since),
+// starts it at volume (0 silent to 100 full, a linear gain) and hands it to the playback worker, which
+// releases it when it ends. False when no file is at path (nothing is logged) or when it cannot be played:
+// a file that cannot be decoded or an audio output that cannot be opened is logged as
+// "Failed to play audio file: {filename}" with the reason attached.
 bool PlayAudio(const std::string& path, int32_t volume);
 
 // The alert editor's overload, PlayAudio(form, reminder, volume), is declared in AlertFormAudio.h beside the form

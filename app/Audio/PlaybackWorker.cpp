@@ -2,12 +2,44 @@
 #include "PlaybackWorker.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace Chimora {
+namespace {
+
+std::mutex& BufferUse()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+Playback::~Playback()
+{
+    std::lock_guard lock(BufferUse());
+    Sound.resetBuffer();
+}
+
+void Playback::Attach(std::shared_ptr<const sf::SoundBuffer> buffer)
+{
+    std::lock_guard lock(BufferUse());
+    Buffer = std::move(buffer);
+    Sound.setBuffer(*Buffer);
+}
 
 PlaybackWorker::~PlaybackWorker()
 {
     Stop();
+}
+
+void PlaybackWorker::StartLocked()
+{
+    if (_thread.joinable())
+        _wake.notify_one();
+    else
+        _thread = std::thread(&PlaybackWorker::Run, this);
 }
 
 void PlaybackWorker::Add(std::unique_ptr<Playback> playback)
@@ -16,12 +48,48 @@ void PlaybackWorker::Add(std::unique_ptr<Playback> playback)
     _handedOver.push_back(std::move(playback));
     ++_live;
     // While Stop runs, the playback waits here and Stop releases it with the rest.
-    if (_stopping)
+    if (!_stopping)
+        StartLocked();
+}
+
+void PlaybackWorker::Hold(const std::string& path, FileStamp stamp, std::shared_ptr<const sf::SoundBuffer> buffer,
+                          Instant until)
+{
+    std::shared_ptr<const sf::SoundBuffer> replaced; // released without the lock, after it
+    std::lock_guard lock(_mutex);
+    if (_stopping) {
+        replaced = std::move(buffer);
         return;
-    if (_thread.joinable())
-        _wake.notify_one();
-    else
-        _thread = std::thread(&PlaybackWorker::Run, this);
+    }
+    auto& held = _held[path];
+    replaced = std::exchange(held.buffer, std::move(buffer));
+    held.stamp = stamp;
+    held.until = until;
+    _heldChanged = true;
+    StartLocked();
+}
+
+bool PlaybackWorker::Extend(const std::string& path, FileStamp stamp, Instant until)
+{
+    std::lock_guard lock(_mutex);
+    const auto found = _held.find(path);
+    if (found == _held.end() || found->second.stamp != stamp)
+        return false;
+    found->second.until = std::max(found->second.until, until);
+    return true;
+}
+
+std::shared_ptr<const sf::SoundBuffer> PlaybackWorker::Take(const std::string& path, FileStamp stamp)
+{
+    std::shared_ptr<const sf::SoundBuffer> buffer;
+    std::shared_ptr<const sf::SoundBuffer> stale; // an older version of the file; released after the lock
+    std::lock_guard lock(_mutex);
+    const auto found = _held.find(path);
+    if (found == _held.end())
+        return nullptr;
+    (found->second.stamp == stamp ? buffer : stale) = std::move(found->second.buffer);
+    _held.erase(found);
+    return buffer;
 }
 
 bool PlaybackWorker::WaitUntilIdle(std::chrono::milliseconds timeout)
@@ -47,48 +115,85 @@ void PlaybackWorker::Stop()
     // arrive while these are being released.
     for (;;) {
         std::vector<std::unique_ptr<Playback>> late;
+        std::unordered_map<std::string, Held> held;
         {
             std::lock_guard lock(_mutex);
-            if (_handedOver.empty()) {
+            if (_handedOver.empty() && _held.empty()) {
                 _stopping = false;
                 _idle.notify_all();
                 return;
             }
             late.swap(_handedOver);
+            held.swap(_held);
         }
         const size_t count = late.size();
         late.clear();
+        held.clear();
         std::lock_guard lock(_mutex);
         _live -= count;
     }
 }
 
+PlaybackWorker::Instant PlaybackWorker::EndOf(const Playback& playback, Instant now)
+{
+    const std::chrono::microseconds left(playback.Buffer->getDuration().asMicroseconds() -
+                                         playback.Sound.getPlayingOffset().asMicroseconds());
+    return now + std::clamp<std::chrono::steady_clock::duration>(left, ShortestSleep, LongestSleep);
+}
+
 void PlaybackWorker::Run()
 {
-    std::vector<std::unique_ptr<Playback>> playing;
+    std::vector<Playing> playing;
     std::unique_lock lock(_mutex);
     while (!_stopping) {
-        for (auto& playback : _handedOver)
-            playing.push_back(std::move(playback));
+        _heldChanged = false;
+        auto now = std::chrono::steady_clock::now();
+        for (auto& playback : _handedOver) {
+            const Instant end = EndOf(*playback, now);
+            playing.push_back({end, std::move(playback)});
+        }
         _handedOver.clear();
-        if (playing.empty()) {
-            _wake.wait(lock, [this] { return _stopping || !_handedOver.empty(); });
-            continue;
+        std::vector<std::shared_ptr<const sf::SoundBuffer>> expired;
+        std::optional<Instant> next;
+        for (auto entry = _held.begin(); entry != _held.end();) {
+            if (entry->second.until <= now) {
+                expired.push_back(std::move(entry->second.buffer));
+                entry = _held.erase(entry);
+            } else {
+                next = std::min(next.value_or(entry->second.until), entry->second.until);
+                ++entry;
+            }
         }
 
         // Sounds and buffers are released without the lock: the last one closes the audio device, which
         // takes a while, and callers of PlayAudio must not wait for that.
         lock.unlock();
-        const size_t before = playing.size();
-        std::erase_if(playing, [](const auto& playback) { return playback->Sound.getStatus() != sf::Sound::Playing; });
-        const size_t released = before - playing.size();
+        expired.clear();
+        now = std::chrono::steady_clock::now();
+        std::vector<std::unique_ptr<Playback>> ended;
+        for (auto& entry : playing) {
+            if (entry.look > now)
+                continue;
+            if (entry.playback->Sound.getStatus() == sf::Sound::Playing)
+                entry.look = EndOf(*entry.playback, now);
+            else
+                ended.push_back(std::move(entry.playback));
+        }
+        std::erase_if(playing, [](const Playing& entry) { return !entry.playback; });
+        const size_t released = ended.size();
+        ended.clear();
+        for (const auto& entry : playing)
+            next = std::min(next.value_or(entry.look), entry.look);
         lock.lock();
 
         _live -= released;
         if (_live == 0)
             _idle.notify_all();
-        if (!playing.empty())
-            _wake.wait_for(lock, PollInterval, [this] { return _stopping; });
+        const auto woken = [this] { return _stopping || _heldChanged || !_handedOver.empty(); };
+        if (next)
+            _wake.wait_until(lock, *next, woken);
+        else
+            _wake.wait(lock, woken);
     }
 
     const size_t stopped = playing.size();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "SoundCache.h"
+
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
@@ -8,24 +10,45 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace Chimora {
 
-// One sound being played and the decoded file it plays. The sound is declared after the buffer, so it is
-// destroyed first: SFML requires the buffer to outlive every sound that refers to it.
+// One sound being played and the loaded file it plays, which other playbacks of the same file may share. The
+// sound is declared after the buffer, so it goes first: SFML requires the buffer to outlive every sound that
+// refers to it.
 struct Playback {
-    sf::SoundBuffer Buffer;
+    Playback() = default;
+    ~Playback();
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
+
+    // SFML keeps, in the buffer, the list of sounds that use it; sounds of one buffer may come and go on
+    // different threads, so they join and leave it under one lock.
+    void Attach(std::shared_ptr<const sf::SoundBuffer> buffer);
+
+    std::shared_ptr<const sf::SoundBuffer> Buffer;
     sf::Sound Sound;
 };
 
-// Owns every playback from the moment it starts until its sound has ended, looking every 10 ms, and then
-// releases it. One thread serves all playbacks and sleeps while there are none; it is started on demand and
-// joined by Stop or the destructor, so it never outlives the program.
+// Owns every playback from the moment it starts until its sound has ended, and then releases it. One thread
+// serves all playbacks: it sleeps until the earliest sound is due to end, looks, and releases what has; it
+// sleeps without end while there is nothing to look after. It is started on demand and joined by Stop or the
+// destructor, so it never outlives the program.
+//
+// It also holds files loaded ahead of their play for a while: the audio device stays open meanwhile, so that
+// the play itself only starts the sound.
 class PlaybackWorker {
 public:
-    static constexpr std::chrono::milliseconds PollInterval{10};
+    using Instant = std::chrono::steady_clock::time_point;
+    // The longest the thread sleeps while sounds play, so that one stopped before its end (the device went
+    // away) is still released soon.
+    static constexpr std::chrono::seconds LongestSleep{1};
+    // The least it sleeps: the sound's position moves on by the mixer's periods, not continuously.
+    static constexpr std::chrono::milliseconds ShortestSleep{1};
 
     PlaybackWorker() = default;
     ~PlaybackWorker();
@@ -34,12 +57,33 @@ public:
 
     // Takes a playback whose sound has started.
     void Add(std::unique_ptr<Playback> playback);
+    // Keeps a file's loaded version until it is taken or until passes, in place of one held before for path.
+    void Hold(const std::string& path, FileStamp stamp, std::shared_ptr<const sf::SoundBuffer> buffer, Instant until);
+    // Whether that version of the file is held; if so it is now held until then.
+    bool Extend(const std::string& path, FileStamp stamp, Instant until);
+    // The held buffer of that version of the file, no longer held; none when there is none. An older
+    // version held for path is let go.
+    std::shared_ptr<const sf::SoundBuffer> Take(const std::string& path, FileStamp stamp);
     // Waits until every playback handed over so far has ended and been released; false on timeout.
     bool WaitUntilIdle(std::chrono::milliseconds timeout);
-    // Stops the sounds still playing, releases them and joins the thread. A later Add starts it again.
+    // Stops the sounds still playing, releases them and what is held, and joins the thread. A later Add or
+    // Hold starts it again.
     void Stop();
 
 private:
+    struct Playing {
+        Instant look; // when its sound is due to end
+        std::unique_ptr<Playback> playback;
+    };
+    struct Held {
+        FileStamp stamp;
+        std::shared_ptr<const sf::SoundBuffer> buffer;
+        Instant until;
+    };
+
+    static Instant EndOf(const Playback& playback, Instant now);
+    // The caller holds _mutex.
+    void StartLocked();
     void Run();
 
     std::mutex _stopMutex;
@@ -47,6 +91,8 @@ private:
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::vector<std::unique_ptr<Playback>> _handedOver;
+    std::unordered_map<std::string, Held> _held;
+    bool _heldChanged = false;
     size_t _live = 0;
     bool _stopping = false;
     std::thread _thread;

@@ -16,6 +16,11 @@ namespace {
 // A wait that ends this much after its time ended late (the computer slept through the time, or the clock was
 // set past it): the sound still plays, once, and the log says so.
 constexpr auto LateAfter = seconds(5);
+// How long before its time a sound is readied (decoded, and loaded with the audio device open), so that at the
+// time it only has to start. Long enough for a long file; short enough that alerts due later cost neither
+// memory, nor an open device, nor the loading of the audio libraries at start-up. An alert armed closer to its
+// time than this readies its sound at once.
+constexpr auto PrepareAhead = seconds(5);
 
 } // namespace
 
@@ -94,12 +99,23 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait)
         auto token = timer.source.Token();
         // The handle is only known once scheduled; the work reads it under the timer lock held here.
         auto handleSlot = std::make_shared<std::atomic<TimerService::Handle>>(0);
-        const auto handle = service.Schedule(deadline, [self, token, handleSlot, reminder, deadline] {
-            if (token->load())
-                return;
-            if (const auto alert = self.lock())
-                alert->OnWaitEnded(reminder, *handleSlot, token.get(), deadline);
-        });
+        const auto handle = service.Schedule(
+            deadline,
+            [self, token, handleSlot, reminder, deadline] {
+                if (token->load())
+                    return;
+                if (const auto alert = self.lock())
+                    alert->OnWaitEnded(reminder, *handleSlot, token.get(), deadline);
+            },
+            PrepareAhead,
+            [self, token, reminder] {
+                if (token->load())
+                    return;
+                if (const auto alert = self.lock())
+                    if (const std::string sound = reminder ? alert->ReminderSound() : alert->AlertSound();
+                        !sound.empty())
+                        SoundOutput::Prepare(sound);
+            });
         handleSlot->store(handle);
         timer.task = handle;
     } catch (const std::exception& e) {

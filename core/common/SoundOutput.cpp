@@ -6,6 +6,7 @@
 namespace Chimora::SoundOutput {
 namespace {
 HandlerSlot<Player> CurrentPlayer;
+HandlerSlot<Preparer> CurrentPreparer;
 } // namespace
 
 void SetPlayer(Player player)
@@ -17,6 +18,17 @@ bool Play(const std::string& path, int32_t volume)
 {
     const auto player = CurrentPlayer.Get();
     return player && (*player)(path, volume);
+}
+
+void SetPreparer(Preparer preparer)
+{
+    CurrentPreparer.Set(std::move(preparer));
+}
+
+void Prepare(const std::string& path)
+{
+    if (const auto preparer = CurrentPreparer.Get())
+        (*preparer)(path);
 }
 
 } // namespace Chimora::SoundOutput

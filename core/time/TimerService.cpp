@@ -60,7 +60,8 @@ TimerService::SystemCalls TimerService::SystemCalls::Real()
     };
 }
 
-TimerService::TimerService(unsigned workers, SystemCalls calls) : _calls(std::move(calls))
+TimerService::TimerService(unsigned workers, SystemCalls calls)
+    : _calls(std::move(calls)), _workerCount(std::max(1u, workers))
 {
     // Either descriptor may be missing: the timer thread then waits in bounded steps instead.
     _wakeFd = UniqueFd(_calls.EventFd(0, EFD_CLOEXEC | EFD_NONBLOCK));
@@ -73,7 +74,7 @@ TimerService::TimerService(unsigned workers, SystemCalls calls) : _calls(std::mo
     _clockSubscription = Clock::SubscribeChanged([this] { Wake(); });
     try {
         _timerThread = _calls.StartThread([this] { TimerLoop(); });
-        for (unsigned i = 0; i < std::max(1u, workers); ++i)
+        for (unsigned i = 0; i < _workerCount; ++i)
             _workers.push_back(_calls.StartThread([this] { WorkerLoop(); }));
     } catch (...) {
         // A service that could not start leaves no thread running and no subscription pointing at it.
@@ -108,16 +109,29 @@ void TimerService::Install(TimerService* service)
 
 TimerService::Handle TimerService::Schedule(LocalDateTime deadline, std::function<void()> work)
 {
-    std::lock_guard lock(_mutex);
-    const Handle handle = ++_lastHandle;
-    if (_stopping)
-        return handle;
-    const bool earliest = _pending.empty() || Key{deadline, handle} < _pending.begin()->first;
-    _pending.emplace(Key{deadline, handle}, std::move(work));
-    _deadlines.emplace(handle, deadline);
-    // Only a new earliest deadline changes what the timer thread waits for.
+    return Schedule(deadline, std::move(work), Ticks::zero(), nullptr);
+}
+
+TimerService::Handle TimerService::Schedule(LocalDateTime deadline, std::function<void()> work, Ticks lead,
+                                            std::function<void()> ahead)
+{
+    bool earliest = false;
+    Handle handle = 0;
+    {
+        std::lock_guard lock(_mutex);
+        handle = ++_lastHandle;
+        if (_stopping)
+            return handle;
+        const LocalDateTime first = ahead ? deadline - std::max(lead, Ticks::zero()) : deadline;
+        earliest = _pending.empty() || Key{first, handle} < _pending.begin()->first;
+        _pending.emplace(Key{first, handle}, Wait{std::move(work), std::move(ahead), deadline});
+        _deadlines.emplace(handle, first);
+        // Only a new earliest deadline changes what the timer thread waits for.
+        if (earliest)
+            RequestWakeLocked();
+    }
     if (earliest)
-        WakeLocked();
+        SignalWake();
     return handle;
 }
 
@@ -147,8 +161,9 @@ void TimerService::Stop()
         _stopping = true;
         _pending.clear();
         _deadlines.clear();
-        WakeLocked();
+        RequestWakeLocked();
     }
+    SignalWake();
     _readyChanged.notify_all();
     if (_timerThread.joinable())
         _timerThread.join();
@@ -159,18 +174,39 @@ void TimerService::Stop()
 
 void TimerService::Wake()
 {
-    std::lock_guard lock(_mutex);
-    WakeLocked();
+    {
+        std::lock_guard lock(_mutex);
+        RequestWakeLocked();
+    }
+    SignalWake();
 }
 
-void TimerService::WakeLocked()
+void TimerService::RequestWakeLocked()
 {
     _wakeRequested = true;
+}
+
+void TimerService::SignalWake()
+{
+    // After the lock is let go, so that the timer thread, woken, does not at once wait for it. Neither signal
+    // can be missed: the flag is read under the lock, and the eventfd keeps its count until it is read.
     _wakeChanged.notify_all();
     if (_wakeFd) {
         const uint64_t one = 1;
         [[maybe_unused]] const auto written = ::write(_wakeFd.Get(), &one, sizeof one);
     }
+}
+
+void TimerService::WakeWorkers(size_t ready)
+{
+    // One worker per piece of work: waking them all would send the rest back to sleep for nothing. A worker
+    // looks at the queue before it waits, so work is never left while a worker is free.
+    if (ready >= _workerCount) {
+        _readyChanged.notify_all();
+        return;
+    }
+    for (size_t i = 0; i < ready; ++i)
+        _readyChanged.notify_one();
 }
 
 void TimerService::ReportFailure(const char* call, int error)
@@ -205,24 +241,32 @@ void TimerService::TimerLoop()
 bool TimerService::TimerStep()
 {
     std::optional<LocalDateTime> next;
+    size_t released = 0;
     {
         std::lock_guard lock(_mutex);
         if (_stopping)
             return false;
         _wakeRequested = false;
         const auto now = Clock::Now();
-        bool released = false;
         while (!_pending.empty() && _pending.begin()->first.deadline <= now) {
             auto node = _pending.extract(_pending.begin());
-            _deadlines.erase(node.key().handle);
-            _ready.push_back(std::move(node.mapped()));
-            released = true;
+            Wait& wait = node.mapped();
+            if (wait.ahead && wait.due > now) {
+                // The early part runs now; the wait stays, keyed by its own deadline.
+                _ready.push_back(std::exchange(wait.ahead, nullptr));
+                node.key().deadline = wait.due;
+                _deadlines[node.key().handle] = wait.due;
+                _pending.insert(std::move(node));
+            } else {
+                _deadlines.erase(node.key().handle);
+                _ready.push_back(std::move(wait.work));
+            }
+            ++released;
         }
-        if (released)
-            _readyChanged.notify_all();
         if (!_pending.empty())
             next = _pending.begin()->first.deadline;
     }
+    WakeWorkers(released);
     WaitForWake(next);
     return true;
 }

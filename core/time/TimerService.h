@@ -56,6 +56,10 @@ public:
 
     // Runs work on a worker once the wall clock reaches deadline (at once when it has already).
     Handle Schedule(LocalDateTime deadline, std::function<void()> work);
+    // The same, and runs ahead on a worker lead before the deadline (at once when that has passed), so that
+    // work finds ready what it needs. One wait: ahead is left out when the deadline itself has passed by the
+    // time it would run, and a cancel drops both while they are pending.
+    Handle Schedule(LocalDateTime deadline, std::function<void()> work, Ticks lead, std::function<void()> ahead);
     // Drops a pending wait; its work never runs. False when it already ran, is running or is unknown.
     bool Cancel(Handle handle);
     size_t PendingCount() const;
@@ -75,14 +79,24 @@ private:
     void Backoff();
     void WorkerLoop();
     void Wake();
-    void WakeLocked();
+    // Asks the timer thread to look again: the request is made under the lock, the signal after it.
+    void RequestWakeLocked();
+    void SignalWake();
+    // Wakes one worker for each piece of work made ready; the caller has let go of the lock.
+    void WakeWorkers(size_t ready);
     // Logs a failed call once until the same call succeeds again.
     void ReportFailure(const char* call, int error);
     void ReportSuccess(const char* call);
 
     SystemCalls _calls;
+    const unsigned _workerCount;
     mutable std::mutex _mutex;
-    std::map<Key, std::function<void()>> _pending;
+    struct Wait {
+        std::function<void()> work;
+        std::function<void()> ahead; // runs first, at the key's deadline; then the wait is keyed by due
+        LocalDateTime due;
+    };
+    std::map<Key, Wait> _pending;
     std::unordered_map<Handle, LocalDateTime> _deadlines;
     std::deque<std::function<void()>> _ready;
     std::condition_variable _readyChanged;

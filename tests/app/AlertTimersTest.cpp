@@ -299,6 +299,126 @@ TEST_F(AlertTimers, RacingArmsAndCancelsNeverDoubleOrFireCancelled)
     EXPECT_EQ(Played().size(), static_cast<size_t>(Alerts));
 }
 
+// An alert readies its sound shortly before its time (five seconds), not when it is armed far ahead, so that
+// only the alerts due soon cost a decode; the reminder readies its own sound.
+class AlertTimersPrepare : public AlertTimers {
+protected:
+    void SetUp() override
+    {
+        AlertTimers::SetUp();
+        chime = home.Path() / "chime.wav";
+        Support::WriteFile(chime, "RIFF");
+        SoundOutput::SetPreparer([this](const std::string& path) {
+            std::lock_guard lock(mutex);
+            prepared.push_back(path);
+        });
+    }
+    void TearDown() override
+    {
+        AlertTimers::TearDown();
+        own.Stop();
+        SoundOutput::SetPreparer(nullptr);
+    }
+
+    std::vector<std::string> Prepared()
+    {
+        std::lock_guard lock(mutex);
+        return prepared;
+    }
+
+    // Moves the clock on and waits until the service, on its one worker, has run everything now due.
+    void SetClock(LocalDateTime now)
+    {
+        clock.Set(now);
+        std::atomic<bool> probed{false};
+        own.Schedule(now, [&] { probed = true; });
+        ASSERT_TRUE(Support::WaitUntil([&] { return probed.load(); }));
+    }
+
+    std::shared_ptr<AlertItem> MakeOwnAlert()
+    {
+        auto alert = MakeAlert(-300);
+        alert->SetReminderSound(chime.string());
+        alert->SetTimerService(own);
+        return alert;
+    }
+
+    TimerService own{1};
+    std::filesystem::path chime;
+    std::vector<std::string> prepared;
+};
+
+TEST_F(AlertTimersPrepare, ReadiesEachSoundFiveSecondsBeforeItsTime)
+{
+    auto alert = MakeOwnAlert();
+    alert->SetupNextAlertTask();     // 12:15:00
+    alert->SetupReminderAlertTask(); // 12:10:00
+    SetClock(At(2025, 6, 3, 12, 9, 54));
+    EXPECT_TRUE(Prepared().empty());
+
+    SetClock(At(2025, 6, 3, 12, 9, 55));
+    EXPECT_EQ(Prepared(), std::vector<std::string>{chime.string()});
+    SetClock(At(2025, 6, 3, 12, 10));
+    ASSERT_TRUE(Support::WaitUntil([&] { return reminderEvents == 1 && alert->IsReminderTaskArmed(); }));
+    EXPECT_EQ(Played(), std::vector<std::string>{chime.string() + "@30"});
+
+    SetClock(At(2025, 6, 3, 12, 14, 55));
+    EXPECT_EQ(Prepared(), (std::vector<std::string>{chime.string(), sound.string()}));
+    SetClock(At(2025, 6, 3, 12, 15));
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1 && alert->IsAlertTaskArmed(); }));
+
+    alert->Dispose();
+
+    // Armed closer to its time than that: readied at once.
+    SetClock(At(2025, 6, 3, 12, 29, 57));
+    auto soon = MakeOwnAlert();
+    soon->SetupNextAlertTask();
+    SetClock(At(2025, 6, 3, 12, 29, 57));
+    EXPECT_EQ(Prepared(), (std::vector<std::string>{chime.string(), sound.string(), sound.string()}));
+    soon->Dispose();
+    own.Stop();
+}
+
+TEST_F(AlertTimersPrepare, NothingIsReadiedForAWaitCancelledOrAlreadyLate)
+{
+    struct Case {
+        const char* name;
+        void (*command)(AlertItem& alert);
+        std::vector<LocalDateTime> clock; // set in turn after arming at 12:07:30 for 12:15
+        int events;
+    };
+    const Case cases[] = {
+        {"switched_off",
+         [](AlertItem& alert) {
+             alert.SetIsEnabled(false);
+             alert.CancelAlertTask();
+         },
+         {At(2025, 6, 3, 12, 14, 55), At(2025, 6, 3, 12, 15)},
+         0},
+        {"deleted", [](AlertItem& alert) { alert.Dispose(); }, {At(2025, 6, 3, 12, 14, 55), At(2025, 6, 3, 12, 15)}, 0},
+        {"without_sound",
+         [](AlertItem& alert) { alert.SetAlertSound(""); },
+         {At(2025, 6, 3, 12, 14, 55), At(2025, 6, 3, 12, 15)},
+         1},
+        // Woken after its time: it sounds at once, with no time to ready anything first.
+        {"slept_through", [](AlertItem&) {}, {At(2025, 6, 3, 12, 15, 30)}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetClock(At(2025, 6, 3, 12, 7, 30));
+        auto alert = MakeOwnAlert();
+        const int eventsBefore = alertEvents;
+        alert->SetupNextAlertTask();
+        c.command(*alert);
+        for (const auto time : c.clock)
+            SetClock(time);
+        ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == eventsBefore + c.events; }));
+        alert->Dispose();
+        EXPECT_TRUE(Prepared().empty());
+    }
+    own.Stop();
+}
+
 TEST(AlertTimersRealClock, ShortIntervalsSoundNoEarlierThanTheirTimes)
 {
     TimerService service(2);

@@ -12,6 +12,7 @@ target_link_libraries(chimora_audio_test_support PUBLIC chimora_test_support chi
 chimora_test(audio_tests
     audio/DamagedSoundTest.cpp
     audio/PlayAudioTest.cpp
+    audio/SoundCacheTest.cpp
     audio/SoundLibraryTest.cpp
 )
 target_link_libraries(audio_tests PRIVATE chimora_audio_test_support)

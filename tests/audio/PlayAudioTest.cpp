@@ -121,6 +121,27 @@ TEST_F(PlayAudioTest, MissingFileIsFalseAndLogsNothing)
     EXPECT_TRUE(log.Entries().empty());
 }
 
+// A sound readied ahead plays as the file is when it is played: one written again meanwhile plays anew.
+TEST_F(PlayAudioTest, PreparedSoundPlaysAsTheFileIsNow)
+{
+    constexpr double High = 1000;
+    const fs::path tone = Tone("tone.wav", 0.3);
+    AudioUtils::PrepareAudio(tone.string());
+    AudioUtils::PrepareAudio((home.Path() / "gone.wav").string());
+    AudioUtils::PrepareAudio(home.Path().string());
+    ASSERT_TRUE(AudioUtils::PlayAudio(tone.string(), 100));
+    const Recording first = Recorded();
+    EXPECT_GT(first.ToneAmplitude(A4, 0, first.Frames()), 0.05);
+
+    Tone("tone.wav", 0.4, High);
+    ASSERT_TRUE(AudioUtils::PlayAudio(tone.string(), 100));
+    const Recording second = Recorded();
+    EXPECT_GT(second.ToneAmplitude(High, 0, second.Frames()), 0.05);
+    EXPECT_LT(second.ToneAmplitude(A4, 0, second.Frames()), 0.01);
+    EXPECT_GE(second.SoundingFrames(0.01f), Frames(0.35));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
 TEST_F(PlayAudioTest, ShutdownStopsWhatPlaysAndPlayingWorksAfter)
 {
     ASSERT_TRUE(AudioUtils::PlayAudio(Tone("long.wav", 20).string(), 100));
@@ -242,6 +263,21 @@ TEST_P(DamagedFileTest, IsFalseAndLoggedWithTheReason)
     EXPECT_EQ(entries[0].message, "Failed to play audio file: " + path.string());
     EXPECT_NE(entries[0].exception.find("cannot be decoded"), std::string::npos) << entries[0].exception;
     EXPECT_TRUE(AudioUtils::WaitUntilIdle(0ms));
+}
+
+// Readied ahead on another thread, as the alert timers do: quietly, and the play still reports why, once.
+TEST_P(DamagedFileTest, PreparedIsQuietAndThePlayReportsIt)
+{
+    const fs::path path = home.Path() / GetParam().file;
+    Support::WriteFile(path, GetParam().bytes);
+    std::thread([&] { AudioUtils::PrepareAudio(path.string()); }).join();
+    EXPECT_TRUE(log.Entries().empty());
+
+    EXPECT_FALSE(AudioUtils::PlayAudio(path.string(), 100));
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "Failed to play audio file: " + path.string());
+    EXPECT_NE(entries[0].exception.find("cannot be decoded"), std::string::npos) << entries[0].exception;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -153,6 +155,146 @@ TEST(TimerService, ThrowingWorkIsLoggedAndTheWorkersGoOn)
     service.Schedule(clock.Now(), [&] { ++ran; });
     EXPECT_TRUE(Support::WaitUntil([&] { return ran == 1; }));
     EXPECT_EQ(log.Count("ERR Timer work failed"), 2u);
+}
+
+// Every wait due at one moment starts at once, each on a worker of its own: a wake-up lost or given to the
+// wrong worker would leave one waiting for a worker that is busy.
+TEST(TimerService, WaitsDueTogetherRunSideBySideOnEveryWorker)
+{
+    constexpr unsigned Workers = 4;
+    Support::FakeClock clock(At(2025, 6, 3, 12));
+    TimerService service(Workers);
+    for (int round = 1; round <= 50; ++round) {
+        const unsigned together = 1 + round % Workers;
+        struct Counts {
+            std::atomic<unsigned> running{0};
+            std::atomic<unsigned> sawAll{0};
+        };
+        auto counts = std::make_shared<Counts>(); // outlives a failed round's work
+        for (unsigned i = 0; i < together; ++i)
+            service.Schedule(At(2025, 6, 3, 12, 0, round), [counts, together] {
+                ++counts->running;
+                if (Support::WaitUntil([&] { return counts->running == together; }))
+                    ++counts->sawAll;
+            });
+        clock.Set(At(2025, 6, 3, 12, 0, round));
+        ASSERT_TRUE(Support::WaitUntil([&] { return counts->sawAll == together; })) << "round " << round;
+    }
+}
+
+// Many threads arm and cancel at once on the real clock: every wait not cancelled runs exactly once, and a
+// wait whose cancel succeeded never runs.
+TEST(TimerService, ManyWaitsAcrossThreadsEachRunOnceUnlessCancelled)
+{
+    constexpr int Threads = 6, PerThread = 400;
+    std::vector<std::atomic<int>> runs(Threads * PerThread);
+    std::vector<std::atomic<bool>> cancelled(Threads * PerThread);
+    TimerService service(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 random(t);
+            std::uniform_int_distribution<int> spreadUs(0, 30'000);
+            for (int i = 0; i < PerThread; ++i) {
+                const int index = t * PerThread + i;
+                const auto handle =
+                    service.Schedule(Clock::Now() + microseconds(spreadUs(random)), [&runs, index] { ++runs[index]; });
+                if (i % 5 == 0 && service.Cancel(handle))
+                    cancelled[index] = true;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_TRUE(Support::WaitUntil([&] { return service.PendingCount() == 0; }));
+    service.Stop(); // running work is finished first
+    size_t cancels = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i], cancelled[i] ? 0 : 1) << i;
+        cancels += cancelled[i];
+    }
+    EXPECT_GT(cancels, 0u);
+}
+
+// Work with a part that runs ahead: the part runs lead before the deadline (at once when armed later than
+// that), the work at the deadline, and the two count as one wait.
+TEST(TimerService, AheadRunsLeadBeforeTheWork)
+{
+    Support::FakeClock clock(At(2025, 6, 3, 12));
+    std::mutex mutex;
+    std::vector<std::string> ran;
+    TimerService service(1);
+    const auto note = [&](std::string what) {
+        return [&, what] {
+            std::lock_guard lock(mutex);
+            ran.push_back(what);
+        };
+    };
+    const auto ranNow = [&] {
+        std::lock_guard lock(mutex);
+        return ran;
+    };
+    service.Schedule(At(2025, 6, 3, 12, 0, 10), note("work 1"), seconds(5), note("ahead 1"));
+    service.Schedule(At(2025, 6, 3, 12, 0, 3), note("work 2"), seconds(5), note("ahead 2"));
+    EXPECT_TRUE(Support::WaitUntil([&] { return ranNow().size() == 1; }));
+    EXPECT_EQ(service.PendingCount(), 2u);
+
+    clock.Set(At(2025, 6, 3, 12, 0, 3));
+    EXPECT_TRUE(Support::WaitUntil([&] { return ranNow().size() == 2; }));
+    clock.Set(At(2025, 6, 3, 12, 0, 5));
+    EXPECT_TRUE(Support::WaitUntil([&] { return ranNow().size() == 3; }));
+    EXPECT_EQ(service.PendingCount(), 1u);
+    clock.Set(At(2025, 6, 3, 12, 0, 10));
+    EXPECT_TRUE(Support::WaitUntil([&] { return ranNow().size() == 4; }));
+    EXPECT_EQ(ranNow(), (std::vector<std::string>{"ahead 2", "work 2", "ahead 1", "work 1"}));
+    EXPECT_EQ(service.PendingCount(), 0u);
+}
+
+// The part ahead is for work still to come: it is left out when the deadline has passed by the time it
+// would run, and a cancel drops what has not run yet.
+TEST(TimerService, AheadIsLeftOutWhenTooLateOrCancelled)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> seconds; // where the clock is set, in turn, after arming at 12:00:00
+        bool cancelAfterwards;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"slept_past_the_deadline", {20}, false, {"work"}},
+        {"cancelled_before_ahead", {4}, true, {}},
+        {"cancelled_between", {5}, true, {"ahead"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Support::FakeClock clock(At(2025, 6, 3, 12));
+        std::mutex mutex;
+        std::vector<std::string> ran;
+        std::atomic<int> probes{0};
+        TimerService service(1);
+        const auto note = [&](std::string what) {
+            return [&, what] {
+                std::lock_guard lock(mutex);
+                ran.push_back(what);
+            };
+        };
+        const auto handle = service.Schedule(At(2025, 6, 3, 12, 0, 10), note("work"), seconds(5), note("ahead"));
+        // A probe due with every step: on the one worker, what was released with it has run before it.
+        for (const int second : c.seconds) {
+            clock.Set(At(2025, 6, 3, 12, 0, second));
+            service.Schedule(At(2025, 6, 3, 12, 0, second), [&] { ++probes; });
+            EXPECT_TRUE(Support::WaitUntil([&] { return probes == 1; }));
+            probes = 0;
+        }
+        if (c.cancelAfterwards) {
+            EXPECT_TRUE(service.Cancel(handle));
+            clock.Set(At(2025, 6, 3, 12, 0, 30));
+            service.Schedule(At(2025, 6, 3, 12, 0, 30), [&] { ++probes; });
+            EXPECT_TRUE(Support::WaitUntil([&] { return probes == 1; }));
+        }
+        service.Stop();
+        EXPECT_EQ(ran, c.expected);
+        EXPECT_EQ(service.PendingCount(), 0u);
+    }
 }
 
 } // namespace
