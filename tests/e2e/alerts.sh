@@ -5,31 +5,7 @@
 # and on and deletes it after asking, each change reaching the file and the sound.
 # Usage: alerts.sh path/to/chimora   (starts its own Xvfb display and session bus); CHIMORA_SHOTS=folder keeps
 # screenshots.
-set -uo pipefail
-# The checks follow the program's debug lines, which the shipped configuration leaves out.
-export CHIMORA_ENVIRONMENT=Development
-if [ -z "${CHIMORA_ALERTS_SESSION:-}" ]; then
-    export CHIMORA_ALERTS_SESSION=1
-    exec xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$@"
-fi
-exe="$(realpath "$1")"
-export QT_QPA_PLATFORM=xcb
-work="$(mktemp -d)"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; [ -n "${KEEP_LOGS:-}" ] || rm -rf "$work"; }
-trap cleanup EXIT
-passes=0
-failures=0
-check() {
-    local what="$1"; shift
-    if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-count() { grep -cF -- "$2" "$1" || true; }
-# wait_for_count file text n [seconds]: until text shows n times in file.
-wait_for_count() {
-    for _ in $(seq 1 $((${4:-20} * 10))); do [ "$(count "$1" "$2")" -ge "$3" ] && return 0; sleep 0.1; done
-    echo "timed out waiting for $3 x '$2' in $1"; tail -20 "$1"; return 1
-}
+source "$(dirname "$0")/session.sh" "$@"
 shot() { [ -n "${CHIMORA_SHOTS:-}" ] && import -window root "$CHIMORA_SHOTS/alerts-$1.png"; return 0; }
 # The loudest sample written to the sound card so far (0 to 1).
 loudest() { sox "$work/out.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'; }

@@ -4,30 +4,7 @@
 # starts nothing, and choosing the dark theme is stored and turns the window dark at once.
 # Usage: settings.sh path/to/chimora   (starts its own Xvfb display and session bus); CHIMORA_SHOTS=folder keeps
 # screenshots of the page in light, dark, at the smallest window size and with About open.
-set -uo pipefail
-if [ -z "${CHIMORA_SETTINGS_SESSION:-}" ]; then
-    export CHIMORA_SETTINGS_SESSION=1
-    exec xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$@"
-fi
-exe="$(realpath "$1")"
-export QT_QPA_PLATFORM=xcb
-# The script follows the program through its debug lines.
-export CHIMORA_ENVIRONMENT=Development
-work="$(mktemp -d)"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; [ -n "${KEEP_LOGS:-}" ] || rm -rf "$work"; }
-trap cleanup EXIT
-passes=0
-failures=0
-check() {
-    local what="$1"; shift
-    if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-count() { grep -cF -- "$2" "$1" || true; }
-wait_for_count() {
-    for _ in $(seq 1 $((${4:-20} * 10))); do [ "$(count "$1" "$2")" -ge "$3" ] && return 0; sleep 0.1; done
-    echo "timed out waiting for $3 x '$2' in $1"; tail -20 "$1"; return 1
-}
+source "$(dirname "$0")/session.sh" "$@"
 shot() { [ -n "${CHIMORA_SHOTS:-}" ] && import -window "$win" "$CHIMORA_SHOTS/settings-$1.png"; return 0; }
 # The window's pixel at x y (from its top left) as "r g b".
 pixel() {

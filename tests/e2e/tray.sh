@@ -3,29 +3,7 @@
 # The program in a real X session with a tray host: it starts hidden when asked to, a second start brings the
 # window back, and "Exit Application" in the tray menu ends it with code 0.
 # Usage: tray.sh path/to/chimora   (starts its own Xvfb display and session bus)
-set -uo pipefail
-# The checks follow the program's debug lines, which the shipped configuration leaves out.
-export CHIMORA_ENVIRONMENT=Development
-if [ -z "${CHIMORA_TRAY_SESSION:-}" ]; then
-    export CHIMORA_TRAY_SESSION=1
-    exec xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$@"
-fi
-exe="$(realpath "$1")"
-export QT_QPA_PLATFORM=xcb
-work="$(mktemp -d)"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
-trap cleanup EXIT
-passes=0
-failures=0
-check() {
-    local what="$1"; shift
-    if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-wait_for() {
-    for _ in $(seq 1 200); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
-    echo "timed out waiting for '$2' in $1:"; cat "$1"; return 1
-}
+source "$(dirname "$0")/session.sh" "$@"
 visible() { xdotool search --onlyvisible --name "^Brenwick Chimora$" >/dev/null 2>&1; }
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home/run"
