@@ -24,6 +24,8 @@ T.Menu {
     onOpened: {
         if (openedByKeyboard)
             moveFocus(1)
+        else
+            contentItem.forceActiveFocus() // the arrow keys then walk the shown entries from either end
     }
 
     // The next shown entry after the current one (step 1) or before it (step -1), wrapping round.

@@ -16,7 +16,8 @@ T.MenuItem {
     topPadding: 7
     bottomPadding: 8
     font.pixelSize: 14
-    focusPolicy: Qt.StrongFocus
+    // The menu's own arrow-key walk skips entries that take no focus, so a hidden entry is never chosen.
+    focusPolicy: visible ? Qt.StrongFocus : Qt.NoFocus
     Accessible.role: Accessible.MenuItem
     Accessible.name: text
 

@@ -33,9 +33,11 @@ sleep 1
 app=$!; pids+=("$app")
 check "the window shows" wait_for_count "$work/app.log" "Main window shown" 1
 check "the stored alerts load" wait_for_count "$work/app.log" "Loaded alerts from database: 2" 1 1
-# The audio libraries come with the first sound: the map is read first, so no sound line yet means none played.
+# The audio libraries come with the first sound, readied a few seconds before it is due: the map is read first,
+# and counts only while the first time is more than that lead away.
 maps="$(cat "/proc/$app/maps")"
-[ "$(count "$work/app.log" "Sounding alert")" -eq 0 ] &&
+first_due=$(grep -m1 -oP 'Next alert time for Water: \K[0-9-]+ [0-9:]+' "$work/app.log")
+[ -n "$first_due" ] && [ $(($(date -d "$first_due" +%s) - $(date +%s))) -gt 6 ] &&
     check "no audio library is loaded before the first sound" bash -c '! grep -q libsfml-audio <<<"$1"' _ "$maps"
 # Every 10 seconds from midnight: the first time is at most 10 s away, the next 10 s later.
 check "the switched-on alert sounds" wait_for_count "$work/app.log" "Sounding alert: Water" 1 12

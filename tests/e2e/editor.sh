@@ -82,7 +82,9 @@ menu_x=$((wx + ww - 53)); menu_y=$((wy + 127))
 # menu entry: "Disable Alert" or "Enable Alert" 41 below the menu button, "Edit Alert" 81, "Delete Alert" 113.
 menu() { xdotool mousemove "$menu_x" "$menu_y" click 1; sleep 0.6; xdotool mousemove $((menu_x - 66)) $((menu_y + $1)) click 1; }
 
-menu 81 # "Edit Alert"
+# "Edit Alert" from the keyboard: the menu opened by the mouse, the arrow keys walk past the hidden entry.
+xdotool mousemove "$menu_x" "$menu_y" click 1; sleep 0.6
+xdotool key Down Down Return
 sleep 1
 shot edit
 xdotool mousemove $((dialog_left + 100)) $((wy + 135)) click 1

@@ -186,10 +186,13 @@ Item {
             compare(root.calls, ["EditAlert a1"])
 
             // Opened by the mouse, Down and Up start from the first and the last shown entry.
-            const cases = [[0, Qt.Key_Down, "DisableItem"], [1, Qt.Key_Down, "EnableItem"], [1, Qt.Key_Up, "DeleteItem"]]
-            for (const [index, key, expected] of cases) {
+            const cases = [[0, [Qt.Key_Down], "DisableItem"], [1, [Qt.Key_Down], "EnableItem"],
+                           [1, [Qt.Key_Up], "DeleteItem"], [0, [Qt.Key_Down, Qt.Key_Down], "EditItem"],
+                           [0, [Qt.Key_Up, Qt.Key_Up], "EditItem"]]
+            for (const [index, keys, expected] of cases) {
                 const opened = openMenu(index)
-                keyClick(key)
+                for (const key of keys)
+                    keyClick(key)
                 verify(findChild(opened.contentItem, expected).activeFocus, expected)
                 keyClick(Qt.Key_Escape)
                 tryCompare(opened, "visible", false)
