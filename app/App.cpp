@@ -166,7 +166,10 @@ void App::CreateAlertList()
     hooks.updateTray = [this](const HomePageViewModel::AlertList& alerts) {
         ControlUtils::UpdateIconTrayMenu(*this, alerts);
     };
-    hooks.confirmDelete = [this](std::function<void()> onDelete) { ConfirmDelete(std::move(onDelete)); };
+    hooks.confirmDelete = [this](std::function<void()> onDelete) {
+        Confirm(QStringLiteral("Delete Alert"), QStringLiteral("Are you sure you want to delete this alert?"),
+                QStringLiteral("Delete"), std::move(onDelete));
+    };
     hooks.showAlertForm = [this](HomePageViewModel::AlertFormDialog dialog) {
         if (!_mainWindow)
             return;
@@ -197,21 +200,22 @@ void App::CreateAlertList()
             });
 }
 
-void App::ConfirmDelete(std::function<void()> onDelete)
+void App::Confirm(const QString& title, const QString& text, const QString& primaryText,
+                  std::function<void()> onConfirm)
 {
     if (!_mainWindow)
         return;
     ContentDialogOptions options;
-    options.Title = QStringLiteral("Delete Alert");
-    options.Text = QStringLiteral("Are you sure you want to delete this alert?");
-    options.PrimaryButtonText = QStringLiteral("Delete");
+    options.Title = title;
+    options.Text = text;
+    options.PrimaryButtonText = primaryText;
     options.CloseButtonText = QStringLiteral("Cancel");
-    // Enter keeps the alert: deleting takes a deliberate choice.
+    // Enter keeps things as they are: deleting or resetting takes a deliberate choice.
     options.DefaultButton = DialogService::Close;
     _mainWindow->Dialogs().Show(std::move(options), this,
-                                [onDelete = std::move(onDelete)](DialogService::Button result) {
+                                [onConfirm = std::move(onConfirm)](DialogService::Button result) {
                                     if (result == DialogService::Primary)
-                                        onDelete();
+                                        onConfirm();
                                 });
 }
 
@@ -257,25 +261,12 @@ void App::InstallSettingsHooks()
         return Color{255, static_cast<uint8_t>(accent.red()), static_cast<uint8_t>(accent.green()),
                      static_cast<uint8_t>(accent.blue())};
     };
-    hooks.confirmResetAccent = [this](std::function<void()> onReset) { ConfirmResetAccent(std::move(onReset)); };
+    hooks.confirmResetAccent = [this](std::function<void()> onReset) {
+        Confirm(QStringLiteral("Reset Accent Color"),
+                QStringLiteral("Are you sure you want to reset the accent color?"), QStringLiteral("Reset"),
+                std::move(onReset));
+    };
     SettingsViewModel::InstallHooks(std::move(hooks));
-}
-
-void App::ConfirmResetAccent(std::function<void()> onReset)
-{
-    if (!_mainWindow)
-        return;
-    ContentDialogOptions options;
-    options.Title = QStringLiteral("Reset Accent Color");
-    options.Text = QStringLiteral("Are you sure you want to reset the accent color?");
-    options.PrimaryButtonText = QStringLiteral("Reset");
-    options.CloseButtonText = QStringLiteral("Cancel");
-    // Enter keeps the colour: resetting takes a deliberate choice.
-    options.DefaultButton = DialogService::Close;
-    _mainWindow->Dialogs().Show(std::move(options), this, [onReset = std::move(onReset)](DialogService::Button result) {
-        if (result == DialogService::Primary)
-            onReset();
-    });
 }
 
 QQmlApplicationEngine& App::Engine()

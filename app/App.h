@@ -70,12 +70,12 @@ private:
     void CreateAlertList();
     // The QML engine, made when the window is first needed.
     QQmlApplicationEngine& Engine();
-    // Asks whether to delete an alert; onDelete runs on the UI thread when the user confirms.
-    void ConfirmDelete(std::function<void()> onDelete);
+    // Asks a question whose answer undoes something: Cancel is the default button, and onConfirm runs on the UI
+    // thread only when the user picks primaryText.
+    void Confirm(const QString& title, const QString& text, const QString& primaryText,
+                 std::function<void()> onConfirm);
     // What the settings page does to the window and the theme.
     void InstallSettingsHooks();
-    // Asks whether to reset the accent colour; onReset runs on the UI thread when the user confirms.
-    void ConfirmResetAccent(std::function<void()> onReset);
 
     Services _services;
     int _clockFlagSubscription = 0;

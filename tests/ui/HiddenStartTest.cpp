@@ -6,6 +6,7 @@
 #include "AppUtils.h"
 #include "FakeClock.h"
 #include "FileUtils.h"
+#include "FindItem.h"
 #include "HomePageViewModel.h"
 #include "MainWindow.h"
 #include "RunUntil.h"
@@ -34,17 +35,8 @@ using namespace std::chrono;
 namespace Chimora {
 namespace {
 
+using Support::FindItem;
 using Support::RunUntil;
-
-QQuickItem* FindItem(QQuickItem* root, const QString& name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    for (auto* child : root->childItems())
-        if (auto* found = FindItem(child, name))
-            return found;
-    return nullptr;
-}
 
 // What a user sees of the window once it is up.
 struct Shape {

@@ -3,6 +3,7 @@
 // selection and kept, the badge of the home entry following the live-alert count.
 #include "App.h"
 #include "FakeClock.h"
+#include "FindItem.h"
 #include "MainWindow.h"
 #include "NavigationModel.h"
 #include "SettingsStore.h"
@@ -22,16 +23,7 @@
 namespace Chimora {
 namespace {
 
-// Items are found in the visual tree, where QML puts them whatever their object parents.
-QQuickItem* FindItem(QQuickItem* root, const QString& name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    for (auto* child : root->childItems())
-        if (auto* found = FindItem(child, name))
-            return found;
-    return nullptr;
-}
+using Support::FindItem;
 
 TEST(NavigationModel, RowsFollowTheirEntries)
 {

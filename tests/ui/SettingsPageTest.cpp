@@ -5,6 +5,7 @@
 #include "App.h"
 #include "AppUtils.h"
 #include "FakeClock.h"
+#include "FindItem.h"
 #include "HomePageViewModel.h"
 #include "MainWindow.h"
 #include "RunUntil.h"
@@ -32,17 +33,8 @@ namespace fs = std::filesystem;
 namespace Chimora {
 namespace {
 
+using Support::FindItem;
 using Support::RunUntil;
-
-QQuickItem* FindItem(QQuickItem* root, const QString& name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    for (auto* child : root->childItems())
-        if (auto* found = FindItem(child, name))
-            return found;
-    return nullptr;
-}
 
 // Lets queued and short-timer work run for a while, for checks that something did not happen.
 void Settle()
