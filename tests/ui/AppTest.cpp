@@ -30,6 +30,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <mutex>
 #include <ostream>
 #include <thread>
@@ -262,8 +263,13 @@ TEST_F(AppTest, FreeFunctionsReachTheGivenServicesWhileTheAppLives)
     EXPECT_EQ(&TimerService::Default(), &timers);
     EXPECT_TRUE(SoundOutput::Play("/sounds/bell.wav", 40));
     QThreadPool::globalInstance()->waitForDone(); // the first layout's size is written
-    int announced = 0;
-    const int id = store.Subscribe([&](const BaseSettings&) { ++announced; });
+    // Only this thread's writes are counted: a background write (the wallpaper work, say) may land meanwhile.
+    std::atomic<int> announced = 0;
+    const auto self = std::this_thread::get_id();
+    const int id = store.Subscribe([&](const BaseSettings&) {
+        if (std::this_thread::get_id() == self)
+            ++announced;
+    });
     FileUtils::UpdateSettings([](BaseSettings& settings) { settings.PreventSleep = false; });
     EXPECT_EQ(announced, 1);
 
