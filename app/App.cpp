@@ -151,7 +151,20 @@ void App::CreateTrayIcon()
         if (reason == QSystemTrayIcon::Trigger)
             ShowWindow_OnClick();
     });
-    _trayIcon->show();
+}
+
+void App::ShowTrayIcon()
+{
+    // A window shown at start is what the user waits for: the icon joins the tray once the window has drawn
+    // (or a moment later, should it not draw); without a window it comes at once.
+    QQuickWindow* window = _mainWindow ? _mainWindow->Window() : nullptr;
+    if (!window || !window->isVisible()) {
+        _trayIcon->show();
+        return;
+    }
+    const auto show = [this] { _trayIcon->show(); };
+    connect(window, &QQuickWindow::frameSwapped, _trayIcon.get(), show, Qt::SingleShotConnection);
+    QTimer::singleShot(1000, _trayIcon.get(), show);
 }
 
 void App::CreateAlertList()
@@ -240,6 +253,7 @@ void App::OnFrameworkInitializationCompleted()
     InstallSettingsHooks();
     LoadTheme();
     _mainWindow->OnLoaded();
+    ShowTrayIcon();
 }
 
 void App::InstallSettingsHooks()

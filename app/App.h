@@ -67,6 +67,7 @@ public:
 
 private:
     void CreateTrayIcon();
+    void ShowTrayIcon();
     void CreateAlertList();
     // The QML engine, made when the window is first needed.
     QQmlApplicationEngine& Engine();
