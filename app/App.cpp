@@ -24,6 +24,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -70,7 +71,6 @@ std::unique_ptr<QApplication> BuildApp(int& argc, char** argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     application->setApplicationName(QStringLiteral("chimora"));
     application->setDesktopFileName(QStringLiteral("com.brenwick.chimora"));
-    UseInterFont();
     qml_register_types_Chimora();
     return application;
 }
@@ -118,6 +118,11 @@ App::~App()
 
 void App::Initialize()
 {
+    // A window shown at start is read on the QML loader's thread while this one sets up the fonts, the tray and
+    // the alerts; the window is made from what was read.
+    if (!_services.Settings.Read().StartMinimized)
+        _windowAhead = std::make_unique<QQmlComponent>(&Engine(), MainWindow::Source(), QQmlComponent::Asynchronous);
+    UseInterFont();
     CreateTrayIcon();
     _restoreService = std::make_unique<RestoreService>();
     _restoreService->RestoreFileCreated.Subscribe(
@@ -253,6 +258,7 @@ void App::OnFrameworkInitializationCompleted()
     InstallSettingsHooks();
     LoadTheme();
     _mainWindow->OnLoaded();
+    _windowAhead.reset();
     ShowTrayIcon();
 }
 

@@ -155,18 +155,6 @@ TEST(ViewLocator, FindsViewsByTheViewModelsName)
     EXPECT_TRUE(ViewLocator::Build(&orphan).isEmpty());
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The toolkit set up as the program sets it up, so the real window can be built.
-    const auto application = BuildApp(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
-
 // Each size a window or a tray takes comes from its own drawing, opaque at the centre; a larger one is drawn
 // on request.
 TEST(AppIcon, EachOfferedSizeIsItsOwnDrawingAndLargerOnesComeOnRequest)
@@ -179,4 +167,16 @@ TEST(AppIcon, EachOfferedSizeIsItsOwnDrawingAndLargerOnesComeOnRequest)
         ASSERT_EQ(image.size(), size);
         EXPECT_EQ(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255) << size.width();
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit set up as the program sets it up, so the real window can be built.
+    const auto application = BuildApp(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
