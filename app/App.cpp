@@ -32,6 +32,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 void qml_register_types_Chimora();
 
@@ -45,8 +48,35 @@ void ToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& me
     std::fprintf(stderr, "Qt: %s\n", qPrintable(message));
 }
 
+// Fontconfig reads its configuration and its font cache once per process, most of the toolkit's font work at
+// start; a thread of its own reads them while the toolkit comes up, and the first use of a font waits for it.
+class FontConfigAhead {
+public:
+    ~FontConfigAhead() { Wait(); }
+    void Start()
+    {
+        if (!_thread.joinable())
+            _thread = std::thread([] { FcInit(); });
+    }
+    void Wait()
+    {
+        if (_thread.joinable())
+            _thread.join();
+    }
+
+private:
+    std::thread _thread;
+};
+
+FontConfigAhead& FontsAhead()
+{
+    static FontConfigAhead ahead;
+    return ahead;
+}
+
 void UseInterFont()
 {
+    FontsAhead().Wait();
     if (!QFontDatabase::families().contains(QStringLiteral("Inter"))) {
         const QDir folder(QStringLiteral("/usr/share/fonts/opentype/inter"));
         for (const auto& file : folder.entryList({QStringLiteral("Inter-*.otf")}, QDir::Files))
@@ -62,6 +92,7 @@ void UseInterFont()
 std::unique_ptr<QApplication> BuildApp(int& argc, char** argv)
 {
     qInstallMessageHandler(ToolkitMessage);
+    FontsAhead().Start();
     // Without a GPU, OpenGL is emulated on the processor at several times the memory of Qt Quick's own
     // software renderer, which draws this interface just as well. The user's own choice stands.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") &&
