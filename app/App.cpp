@@ -24,6 +24,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -31,6 +32,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 void qml_register_types_Chimora();
 
@@ -44,8 +48,35 @@ void ToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& me
     std::fprintf(stderr, "Qt: %s\n", qPrintable(message));
 }
 
+// Fontconfig reads its configuration and its font cache once per process, most of the toolkit's font work at
+// start; a thread of its own reads them while the toolkit comes up, and the first use of a font waits for it.
+class FontConfigAhead {
+public:
+    ~FontConfigAhead() { Wait(); }
+    void Start()
+    {
+        if (!_thread.joinable())
+            _thread = std::thread([] { FcInit(); });
+    }
+    void Wait()
+    {
+        if (_thread.joinable())
+            _thread.join();
+    }
+
+private:
+    std::thread _thread;
+};
+
+FontConfigAhead& FontsAhead()
+{
+    static FontConfigAhead ahead;
+    return ahead;
+}
+
 void UseInterFont()
 {
+    FontsAhead().Wait();
     if (!QFontDatabase::families().contains(QStringLiteral("Inter"))) {
         const QDir folder(QStringLiteral("/usr/share/fonts/opentype/inter"));
         for (const auto& file : folder.entryList({QStringLiteral("Inter-*.otf")}, QDir::Files))
@@ -61,6 +92,7 @@ void UseInterFont()
 std::unique_ptr<QApplication> BuildApp(int& argc, char** argv)
 {
     qInstallMessageHandler(ToolkitMessage);
+    FontsAhead().Start();
     // Without a GPU, OpenGL is emulated on the processor at several times the memory of Qt Quick's own
     // software renderer, which draws this interface just as well. The user's own choice stands.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") &&
@@ -70,7 +102,6 @@ std::unique_ptr<QApplication> BuildApp(int& argc, char** argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     application->setApplicationName(QStringLiteral("chimora"));
     application->setDesktopFileName(QStringLiteral("com.brenwick.chimora"));
-    UseInterFont();
     qml_register_types_Chimora();
     return application;
 }
@@ -118,6 +149,11 @@ App::~App()
 
 void App::Initialize()
 {
+    // A window shown at start is read on the QML loader's thread while this one sets up the fonts, the tray and
+    // the alerts; the window is made from what was read.
+    if (!_services.Settings.Read().StartMinimized)
+        _windowAhead = std::make_unique<QQmlComponent>(&Engine(), MainWindow::Source(), QQmlComponent::Asynchronous);
+    UseInterFont();
     CreateTrayIcon();
     _restoreService = std::make_unique<RestoreService>();
     _restoreService->RestoreFileCreated.Subscribe(
@@ -151,7 +187,20 @@ void App::CreateTrayIcon()
         if (reason == QSystemTrayIcon::Trigger)
             ShowWindow_OnClick();
     });
-    _trayIcon->show();
+}
+
+void App::ShowTrayIcon()
+{
+    // A window shown at start is what the user waits for: the icon joins the tray once the window has drawn
+    // (or a moment later, should it not draw); without a window it comes at once.
+    QQuickWindow* window = _mainWindow ? _mainWindow->Window() : nullptr;
+    if (!window || !window->isVisible()) {
+        _trayIcon->show();
+        return;
+    }
+    const auto show = [this] { _trayIcon->show(); };
+    connect(window, &QQuickWindow::frameSwapped, _trayIcon.get(), show, Qt::SingleShotConnection);
+    QTimer::singleShot(1000, _trayIcon.get(), show);
 }
 
 void App::CreateAlertList()
@@ -240,6 +289,8 @@ void App::OnFrameworkInitializationCompleted()
     InstallSettingsHooks();
     LoadTheme();
     _mainWindow->OnLoaded();
+    _windowAhead.reset();
+    ShowTrayIcon();
 }
 
 void App::InstallSettingsHooks()

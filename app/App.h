@@ -16,6 +16,7 @@
 class QApplication;
 class QMenu;
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QSystemTrayIcon;
 
 namespace Chimora {
@@ -67,6 +68,7 @@ public:
 
 private:
     void CreateTrayIcon();
+    void ShowTrayIcon();
     void CreateAlertList();
     // The QML engine, made when the window is first needed.
     QQmlApplicationEngine& Engine();
@@ -91,11 +93,13 @@ private:
     // The window's controller outlives the QML engine, whose bindings read its view-model until the end.
     std::unique_ptr<MainWindow> _mainWindow;
     std::unique_ptr<QQmlApplicationEngine> _engine;
+    // The main window's document, read ahead of the window shown at start.
+    std::unique_ptr<QQmlComponent> _windowAhead;
 };
 
 // Sets up the toolkit for the application object: the windowing backend Qt picks for this desktop, the
-// Fluent-style theme, the Inter typeface as the default font, and the toolkit's own warnings routed to
-// standard error, not to the program's log.
+// Fluent-style theme and the toolkit's own warnings routed to standard error, not to the program's log. The
+// Inter typeface becomes the default font in App::Initialize, while the window's document is being read.
 std::unique_ptr<QApplication> BuildApp(int& argc, char** argv);
 
 } // namespace Chimora

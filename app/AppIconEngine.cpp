@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AppIconEngine.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,6 +13,14 @@ namespace {
 constexpr std::array DrawnSizes{16, 24, 32, 48, 64, 128, 256, 512};
 // Window managers and trays ask for nothing larger (a tray announced over D-Bus leaves out anything above 64).
 constexpr int LargestOffered = 64;
+
+// Read as what it is: a reader left to guess the format loads and asks every image plug-in installed first.
+QPixmap Decode(int drawn)
+{
+    QImageReader reader(QStringLiteral(":/Assets/App-%1.png").arg(drawn), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 } // namespace
 
@@ -36,7 +45,7 @@ QPixmap AppIconEngine::pixmap(const QSize& size, QIcon::Mode, QIcon::State)
     const int drawn = DrawnSizeFor(size);
     auto found = _decoded.find(drawn);
     if (found == _decoded.end())
-        found = _decoded.emplace(drawn, QPixmap(QStringLiteral(":/Assets/App-%1.png").arg(drawn))).first;
+        found = _decoded.emplace(drawn, Decode(drawn)).first;
     const QPixmap& image = found->second;
     if (image.isNull() || image.size() == size)
         return image;

@@ -26,7 +26,8 @@ T.ItemDelegate {
     Keys.onEnterPressed: clicked()
     // A closed pane shows symbols only; the label comes up on hover.
     property bool showsToolTip: compact && text.length > 0
-    readonly property alias toolTip: tip
+    // Null until the label first comes up.
+    readonly property T.ToolTip toolTip: tipLoader.item
 
     implicitHeight: 40
     leftPadding: 0
@@ -59,10 +60,16 @@ T.ItemDelegate {
         }
     }
 
-    FluentToolTip {
-        id: tip
-        text: control.text
-        visible: control.showsToolTip && control.hovered
+    // Made the first time it would come up and kept from then on: a pane shows its items at start, not their
+    // tooltips.
+    Loader {
+        id: tipLoader
+        active: item !== null || (control.showsToolTip && control.hovered)
+        sourceComponent: FluentToolTip {
+            parent: control
+            text: control.text
+            visible: control.showsToolTip && control.hovered
+        }
     }
 
     contentItem: Item {

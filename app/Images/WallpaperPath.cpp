@@ -45,7 +45,7 @@ int HexValue(char c)
 
 bool IsSupportedDesktop()
 {
-    return IsProcessRunning("gnome-shell") || IsProcessRunning("cinnamon-session");
+    return !FirstRunningProgram({"gnome-shell", "cinnamon-session"}).empty();
 }
 
 std::optional<std::string> FileUriToPath(std::string_view printed)
@@ -79,9 +79,10 @@ std::optional<std::string> FileUriToPath(std::string_view printed)
 std::optional<std::string> GetWallpaperPathFromGSettings()
 {
     std::string arguments;
-    if (IsProcessRunning("gnome-shell"))
+    const std::string desktop = FirstRunningProgram({"gnome-shell", "cinnamon-session"});
+    if (desktop == "gnome-shell")
         arguments = "get org.gnome.desktop.background picture-uri";
-    else if (IsProcessRunning("cinnamon-session"))
+    else if (desktop == "cinnamon-session")
         arguments = "get org.cinnamon.desktop.background picture-uri";
     else
         return std::nullopt;

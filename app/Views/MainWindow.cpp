@@ -43,6 +43,11 @@ void MainWindow::SetupAccentColorOnce()
     DesktopUtils::SetupAccentColor(_settings);
 }
 
+QUrl MainWindow::Source()
+{
+    return QUrl(QStringLiteral("qrc:/Chimora/Views/MainWindow.qml"));
+}
+
 bool MainWindow::CreateWindow()
 {
     if (_window || _windowFailed)
@@ -54,7 +59,7 @@ bool MainWindow::CreateWindow()
     engine.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(_viewModel)},
                                  {QStringLiteral("homePage"), QVariant::fromValue(_homePage)},
                                  {QStringLiteral("dialogService"), QVariant::fromValue(&_dialogs)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Chimora/Views/MainWindow.qml")));
+    engine.load(Source());
     if (!engine.rootObjects().isEmpty())
         _window = qobject_cast<QQuickWindow*>(engine.rootObjects().constLast());
     if (!_window) {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QSizeF>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ public:
 
     // Null until the window is made, and when it cannot be made.
     QQuickWindow* Window() const { return _window; }
+    // The window's QML document.
+    static QUrl Source();
     // Makes the window, hidden, if it is not made yet; false when it cannot be made.
     bool CreateWindow();
     MainWindowViewModel& ViewModel() { return *_viewModel; }

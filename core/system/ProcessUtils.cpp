@@ -67,15 +67,26 @@ std::string ProgramName(const std::filesystem::path& process)
 
 bool IsProcessRunning(const std::string& name)
 {
+    return !FirstRunningProgram({name}).empty();
+}
+
+std::string FirstRunningProgram(std::initializer_list<std::string_view> names)
+{
+    // The position of the best name found so far; the pass ends early once the first name is found.
+    size_t best = names.size();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string pid = entry.path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        if (ProgramName(entry.path()) == name)
-            return true;
+        const std::string program = ProgramName(entry.path());
+        for (size_t i = 0; i < best; ++i)
+            if (names.begin()[i] == program)
+                best = i;
+        if (best == 0)
+            break;
     }
-    return false;
+    return best < names.size() ? std::string(names.begin()[best]) : std::string();
 }
 
 std::vector<std::string> SplitArguments(std::string_view text)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,9 @@ namespace Chimora::SystemUtils {
 
 // Whether a process of this name runs, for any user.
 bool IsProcessRunning(const std::string& name);
+// The first of these program names, in the order given, that a process of any user runs, or an empty text;
+// one pass over the processes, however many names are asked about.
+std::string FirstRunningProgram(std::initializer_list<std::string_view> names);
 
 // Splits an argument text into arguments without a shell: blanks separate them; '...' keeps its content as
 // written; "..." keeps it too but lets a backslash escape ", \, $ and `; a backslash outside quotes escapes

@@ -95,6 +95,21 @@ TEST(IsProcessRunning, ComparesTheWholeNameOfTheProgram)
     EXPECT_TRUE(SystemUtils::IsProcessRunning("chimora-desktop-session"));
 }
 
+// Several names in one pass: the first in the order asked that runs, whatever order the processes have.
+TEST(IsProcessRunning, FirstRunningProgramFollowsTheOrderAsked)
+{
+    Support::TempHome home;
+    Support::RunningCopy session(home.Path() / "chimora-desktop-session");
+    Support::RunningCopy shell(home.Path() / "chimora-desktop-shell");
+
+    using SystemUtils::FirstRunningProgram;
+    EXPECT_EQ(FirstRunningProgram({"chimora-desktop-shell", "chimora-desktop-session"}), "chimora-desktop-shell");
+    EXPECT_EQ(FirstRunningProgram({"chimora-desktop-session", "chimora-desktop-shell"}), "chimora-desktop-session");
+    EXPECT_EQ(FirstRunningProgram({"chimora-no-such-program", "chimora-desktop-session"}), "chimora-desktop-session");
+    EXPECT_EQ(FirstRunningProgram({"chimora-desktop", "chimora-no-such-program"}), "");
+    EXPECT_EQ(FirstRunningProgram({}), "");
+}
+
 TEST(ApplicationVersion, IsTheProjectVersion)
 {
     EXPECT_EQ(SystemUtils::GetApplicationVersion(), "0.1.0");

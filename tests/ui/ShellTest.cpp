@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "App.h"
+#include "AppIconEngine.h"
 #include "FakeClock.h"
 #include "MainWindowViewModel.h"
 #include "TestSupport.h"
@@ -152,6 +153,20 @@ TEST(ViewLocator, FindsViewsByTheViewModelsName)
     EXPECT_FALSE(ViewLocator::Match(&plain));
     EXPECT_EQ(ViewLocator::ViewName(&model), "Chimora::MainWindowView");
     EXPECT_TRUE(ViewLocator::Build(&orphan).isEmpty());
+}
+
+// Each size a window or a tray takes comes from its own drawing, opaque at the centre; a larger one is drawn
+// on request.
+TEST(AppIcon, EachOfferedSizeIsItsOwnDrawingAndLargerOnesComeOnRequest)
+{
+    const QIcon icon = AppIconEngine::Icon();
+    const QList<QSize> offered = icon.availableSizes();
+    ASSERT_EQ(offered, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    for (const QSize size : offered + QList<QSize>{{256, 256}}) {
+        const QImage image = icon.pixmap(size).toImage();
+        ASSERT_EQ(image.size(), size);
+        EXPECT_EQ(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255) << size.width();
+    }
 }
 
 } // namespace
