@@ -12,13 +12,25 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Chimora;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // Read in small pieces, the text must give what it gives read whole: the same list or the same error.
+    std::string inPieces;
+    try {
+        inPieces = AlertJson::Write(AlertJson::ReadInPiecesOf(text, 1 + size % 61));
+    } catch (const JsonReadError& e) {
+        inPieces = std::string("error: ") + e.what();
+    }
     AlertJson::AlertList first;
     try {
-        first = AlertJson::Read(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const JsonReadError&) {
+        first = AlertJson::Read(text);
+    } catch (const JsonReadError& e) {
+        if (inPieces != std::string("error: ") + e.what())
+            std::abort();
         return 0;
     }
     const std::string written = AlertJson::Write(first);
+    if (inPieces != written)
+        std::abort();
     try {
         const auto second = AlertJson::Read(written);
         bool repaired = true;

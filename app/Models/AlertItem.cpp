@@ -8,6 +8,8 @@ namespace Chimora {
 
 AlertItem::AlertItem() : _id(NewId()) {}
 
+AlertItem::AlertItem(NullableString id) : _id(std::move(id)) {}
+
 AlertItem::~AlertItem()
 {
     Dispose();

@@ -27,6 +27,8 @@ using NullableString = std::optional<std::string>;
 class AlertItem : public std::enable_shared_from_this<AlertItem> {
 public:
     AlertItem();
+    // A record with this id rather than a fresh one (a record read back keeps its own).
+    explicit AlertItem(NullableString id);
     ~AlertItem();
     AlertItem(const AlertItem&) = delete;
     AlertItem& operator=(const AlertItem&) = delete;
