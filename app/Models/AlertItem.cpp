@@ -12,7 +12,8 @@ AlertItem::AlertItem(NullableString id) : _id(std::move(id)) {}
 
 AlertItem::~AlertItem()
 {
-    Dispose();
+    Cancel(false, false);
+    Cancel(true, false);
 }
 
 std::string AlertItem::NewId()
@@ -73,6 +74,18 @@ void AlertItem::SetReminderTimes(TimeList times)
 {
     std::lock_guard lock(_mutex);
     _reminderTimes = std::move(times);
+}
+
+std::optional<LocalDateTime> AlertItem::FirstAlertTimeAfter(LocalDateTime t) const
+{
+    std::lock_guard lock(_mutex);
+    return _alertTimes.FirstAfter(t);
+}
+
+std::optional<LocalDateTime> AlertItem::FirstReminderTimeAfter(LocalDateTime t) const
+{
+    std::lock_guard lock(_mutex);
+    return _reminderTimes.FirstAfter(t);
 }
 
 } // namespace Chimora

@@ -97,6 +97,9 @@ public:
     void SetAlertTimes(TimeList times);
     TimeList ReminderTimes() const;
     void SetReminderTimes(TimeList times);
+    // The first time of a list after t, looked up where the list lies.
+    std::optional<LocalDateTime> FirstAlertTimeAfter(LocalDateTime t) const;
+    std::optional<LocalDateTime> FirstReminderTimeAfter(LocalDateTime t) const;
 
     // Arm the alert and the reminder timer for the next time in the lists, when the alert is on and no wait
     // is armed; the test and the arming are one step, so racing callers never start two waits. Only a record
@@ -145,7 +148,8 @@ private:
     struct Timer;
     // endedWait: the token of the wait whose continuation re-arms; none for an arming call from outside.
     void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr);
-    void Cancel(bool reminder);
+    // renew: put a fresh cancellation source in place, as every cancel but the last one does.
+    void Cancel(bool reminder, bool renew = true);
     // Whether the wait is still armed and not cancelled; the caller holds _timerMutex.
     bool IsCurrentWait(bool reminder, TimerService::Handle handle, const std::atomic<bool>* token) const;
     void OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle, const std::atomic<bool>* token,

@@ -24,12 +24,13 @@ bool ExtendIfSpent(AlertItem& alert, LocalDateTime now)
 {
     if (!alert.IsEnabled())
         return false;
+    const bool usesReminder = alert.ReminderOffset() != 0;
+    // Nearly always the lists still hold a later time: asked where they lie, without copying them.
+    if (alert.FirstAlertTimeAfter(now) && (!usesReminder || alert.FirstReminderTimeAfter(now)))
+        return false;
     auto alerts = alert.AlertTimes();
     auto reminders = alert.ReminderTimes();
-    const bool usesReminder = alert.ReminderOffset() != 0;
     const auto enough = [&] { return HasLater(alerts, now) && (!usesReminder || HasLater(reminders, now)); };
-    if (enough())
-        return false;
     alerts = Later(alerts, now);
     reminders = Later(reminders, now);
     // From yesterday, whose window may run past midnight, to a week ahead: every selected weekday comes by.

@@ -153,11 +153,6 @@ TimeList WindowReminders(const TimeList& alerts, const Window& window, Ticks off
     return reminders;
 }
 
-std::optional<LocalDateTime> FirstAfterNow(const TimeList& times)
-{
-    return times.FirstAfter(Clock::Now());
-}
-
 } // namespace
 
 Components Split(Ticks duration)
@@ -269,12 +264,12 @@ std::optional<LocalDateTime> NextAlertTime(const AlertItem& alert)
 {
     if (!alert.IsEnabled())
         return std::nullopt;
-    return FirstAfterNow(alert.AlertTimes());
+    return alert.FirstAlertTimeAfter(Clock::Now());
 }
 
 std::optional<LocalDateTime> NextReminderTime(const AlertItem& alert)
 {
-    return FirstAfterNow(alert.ReminderTimes());
+    return alert.FirstReminderTimeAfter(Clock::Now());
 }
 
 bool IsNow(Ticks timeOfDay)
