@@ -16,6 +16,8 @@
 #include <random>
 #include <string_view>
 
+#include <sys/resource.h>
+
 using namespace Chimora;
 using namespace std::chrono;
 
@@ -83,6 +85,13 @@ void WriteLargeDatabase(Kind kind = Kind::Spread)
     AppUtils::WriteDb(alerts);
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 long ResidentKiB()
 {
     std::ifstream status("/proc/self/status");
@@ -135,6 +144,7 @@ void LoadScheduleArm(benchmark::State& state)
         readMs += since(start);
         state.ResumeTiming();
         AlertScheduler scheduler(service);
+        const long faultsBefore = MinorFaults();
         const auto begin = steady_clock::now();
         start = begin;
         scheduler.Load();
@@ -144,8 +154,10 @@ void LoadScheduleArm(benchmark::State& state)
         scheduler.InitLiveUpdatingTimer();
         armMs += since(start);
         state.PauseTiming();
-        if (coldMs < 0)
+        if (coldMs < 0) {
             coldMs = since(begin);
+            state.counters["cold_faults"] = static_cast<double>(MinorFaults() - faultsBefore);
+        }
         heldMiB = HeapMiB() - heapBefore;
         armed = service.PendingCount();
         state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());

@@ -80,6 +80,12 @@ void AlertScheduler::Load()
 {
     const auto alerts = AppUtils::ReadDb();
     Log::Debug("Loaded alerts from database: {Count}", alerts.size());
+    {
+        // Room for the whole list at once, rather than growing it alert by alert.
+        std::lock_guard lock(_mutex);
+        _alerts.reserve(_alerts.size() + alerts.size());
+        _subscriptions.reserve(_subscriptions.size() + alerts.size());
+    }
     for (const auto& alert : alerts) {
         Attach(*alert);
         DateTimeUtils::GenerateAlertTimes(*alert);
