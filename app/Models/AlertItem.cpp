@@ -52,6 +52,16 @@ void AlertItem::Set(NullableString& field, NullableString value)
     field = std::move(value);
 }
 
+void AlertItem::SetTexts(NullableString id, NullableString title, NullableString alertSound,
+                         NullableString reminderSound)
+{
+    std::lock_guard lock(_mutex);
+    _id = std::move(id);
+    _title = std::move(title);
+    _alertSound = std::move(alertSound);
+    _reminderSound = std::move(reminderSound);
+}
+
 TimeList AlertItem::AlertTimes() const
 {
     std::lock_guard lock(_mutex);

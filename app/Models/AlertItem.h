@@ -46,6 +46,8 @@ public:
     std::string ReminderSound() const { return Text(_reminderSound); }
     NullableString ReminderSoundValue() const { return Get(_reminderSound); }
     void SetReminderSound(NullableString value) { Set(_reminderSound, std::move(value)); }
+    // All four texts in one step, as a record read from the file gets them.
+    void SetTexts(NullableString id, NullableString title, NullableString alertSound, NullableString reminderSound);
 
     int32_t SortOrder() const { return _sortOrder; }
     void SetSortOrder(int32_t value) { _sortOrder = value; }

@@ -43,23 +43,26 @@ void ReadDay(simdjson::dom::element value, std::string_view name, Day& day)
 std::shared_ptr<AlertItem> ReadAlert(simdjson::dom::object object)
 {
     using namespace JsonReader;
-    // The id is nearly always there: a fresh one is only made for a record without one.
+    // The texts go in at once, each as the constructor sets it unless the file gives it; the id is nearly always
+    // there, so a fresh one is only made for a record without one.
     auto alert = std::make_shared<AlertItem>(std::nullopt);
-    bool hasId = false;
+    std::optional<NullableString> id;
+    NullableString title = std::string();
+    NullableString alertSound = std::string();
+    NullableString reminderSound = std::string();
     for (const auto field : object) {
         const std::string_view key = field.key;
         const auto value = field.value;
-        if (key == "Id") {
-            alert->SetId(GetNullableString(value, key));
-            hasId = true;
-        } else if (key == "Title")
-            alert->SetTitle(GetNullableString(value, key));
+        if (key == "Id")
+            id = GetNullableString(value, key);
+        else if (key == "Title")
+            title = GetNullableString(value, key);
         else if (key == "SortOrder")
             alert->SetSortOrder(GetInt32(value, key));
         else if (key == "AlertSound")
-            alert->SetAlertSound(GetNullableString(value, key));
+            alertSound = GetNullableString(value, key);
         else if (key == "ReminderSound")
-            alert->SetReminderSound(GetNullableString(value, key));
+            reminderSound = GetNullableString(value, key);
         else if (key == "StartTime")
             alert->SetStartTime(GetTimeOfDay(value, key));
         else if (key == "EndTime")
@@ -79,8 +82,8 @@ std::shared_ptr<AlertItem> ReadAlert(simdjson::dom::object object)
                 if (key == DayNames[day])
                     ReadDay(value, key, alert->GetDay(day));
     }
-    if (!hasId)
-        alert->SetId(AlertItem::NewId());
+    alert->SetTexts(id ? std::move(*id) : AlertItem::NewId(), std::move(title), std::move(alertSound),
+                    std::move(reminderSound));
     return alert;
 }
 
