@@ -108,6 +108,9 @@ public:
     // held by a shared_ptr can be armed.
     void SetupNextAlertTask();
     void SetupReminderAlertTask();
+    // The same as of now, read by a caller that arms both.
+    void SetupNextAlertTask(LocalDateTime now);
+    void SetupReminderAlertTask(LocalDateTime now);
     bool IsAlertTaskArmed() const;
     bool IsReminderTaskArmed() const;
     // End a pending wait without sounding; a fresh cancellation source is in place when the call returns.
@@ -149,7 +152,9 @@ private:
 
     struct Timer;
     // endedWait: the token of the wait whose continuation re-arms; none for an arming call from outside.
-    void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr);
+    // now: the clock as read by the caller; read here when not given.
+    void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr,
+               std::optional<LocalDateTime> now = std::nullopt);
     // renew: put a fresh cancellation source in place, as every cancel but the last one does.
     void Cancel(bool reminder, bool renew = true);
     // Whether the wait is still armed and not cancelled; the caller holds _timerMutex.

@@ -88,8 +88,9 @@ void AlertScheduler::Load()
     }
     for (const auto& alert : alerts) {
         Attach(*alert);
-        DateTimeUtils::GenerateAlertTimes(*alert);
-        DateTimeUtils::GenerateReminderTimes(*alert);
+        const auto now = Clock::Now();
+        DateTimeUtils::GenerateAlertTimes(*alert, now);
+        DateTimeUtils::GenerateReminderTimes(*alert, now);
         int row;
         uint64_t turn;
         {
@@ -112,9 +113,11 @@ void AlertScheduler::SetupAlertTasks()
 
 void AlertScheduler::Arm(AlertItem& alert)
 {
-    WindowAhead::ExtendIfSpent(alert, Clock::Now());
-    alert.SetupNextAlertTask();
-    alert.SetupReminderAlertTask();
+    // One reading of the clock for the window ahead and both waits.
+    const auto now = Clock::Now();
+    WindowAhead::ExtendIfSpent(alert, now);
+    alert.SetupNextAlertTask(now);
+    alert.SetupReminderAlertTask(now);
 }
 
 void AlertScheduler::InitLiveUpdatingTimer()

@@ -41,6 +41,16 @@ void AlertItem::SetupReminderAlertTask()
     Setup(true);
 }
 
+void AlertItem::SetupNextAlertTask(LocalDateTime now)
+{
+    Setup(false, nullptr, now);
+}
+
+void AlertItem::SetupReminderAlertTask(LocalDateTime now)
+{
+    Setup(true, nullptr, now);
+}
+
 bool AlertItem::IsAlertTaskArmed() const
 {
     std::lock_guard lock(_timerMutex);
@@ -69,7 +79,7 @@ void AlertItem::Dispose()
     Cancel(true);
 }
 
-void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait)
+void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::optional<LocalDateTime> given)
 {
     std::lock_guard lock(_timerMutex);
     Timer timer = reminder ? Timer{_nextReminderTask, _reminderAlertTokenSource, ReminderPlayed}
@@ -80,7 +90,7 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait)
     if (!IsEnabled() || timer.task || (reminder && ReminderOffset() == 0))
         return;
     // One reading of the clock: the time armed is the list's first one after it.
-    const auto now = Clock::Now();
+    const auto now = given ? *given : Clock::Now();
     const auto next = reminder ? FirstReminderTimeAfter(now) : FirstAlertTimeAfter(now);
     // The title is copied under the text lock, which a list of thousands need not pay for unlogged.
     if (Log::IsEnabled(LogLevel::Debug))

@@ -213,10 +213,14 @@ WindowTimes TimesOfWindowOn(const AlertItem& alert, local_days day)
 
 void GenerateAlertTimes(AlertItem& alert)
 {
+    GenerateAlertTimes(alert, Clock::Now());
+}
+
+void GenerateAlertTimes(AlertItem& alert, LocalDateTime now)
+{
     TimeList times;
     if (alert.IsEnabled()) {
         // The rest of yesterday's window first, when it crosses midnight and has times still to come.
-        const auto now = Clock::Now();
         ShownOnClock shown;
         const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
         const bool yesterdaySelected = Selected(alert, yesterday.start) && yesterday.end >= now;
@@ -237,10 +241,14 @@ void GenerateAlertTimes(AlertItem& alert)
 
 void GenerateReminderTimes(AlertItem& alert)
 {
+    GenerateReminderTimes(alert, Clock::Now());
+}
+
+void GenerateReminderTimes(AlertItem& alert, LocalDateTime now)
+{
     TimeList times;
     if (alert.IsEnabled()) {
         const auto offset = duration_cast<Ticks>(seconds(alert.ReminderOffset()));
-        const auto now = Clock::Now();
         const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
         const auto today = WindowOn(alert, Midnight(now));
         ShownOnClock shown;
