@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -133,8 +134,10 @@ void LoadScheduleArm(benchmark::State& state)
     const ScopedLogging logging(static_cast<Logging>(state.range(1)));
     TimerService service;
     size_t armed = 0;
-    double readMs = 0, loadMs = 0, armMs = 0, heldMiB = 0, coldMs = -1;
+    double readMs = 0, loadMs = 0, armMs = 0, teardownMs = 0, heldMiB = 0, coldMs = -1;
     const double heapBefore = HeapMiB();
+    // Built inside the timed region, destroyed outside it.
+    std::optional<AlertScheduler> scheduler;
     const auto since = [](auto start) { return duration<double, std::milli>(steady_clock::now() - start).count(); };
     for (auto _ : state) {
         // Where the time goes: reading the file alone, then loading with the times computed, then arming.
@@ -143,15 +146,15 @@ void LoadScheduleArm(benchmark::State& state)
         benchmark::DoNotOptimize(AppUtils::ReadDb());
         readMs += since(start);
         state.ResumeTiming();
-        AlertScheduler scheduler(service);
+        scheduler.emplace(service);
         const long faultsBefore = MinorFaults();
         const auto begin = steady_clock::now();
         start = begin;
-        scheduler.Load();
+        scheduler->Load();
         loadMs += since(start);
         start = steady_clock::now();
-        scheduler.SetupAlertTasks();
-        scheduler.InitLiveUpdatingTimer();
+        scheduler->SetupAlertTasks();
+        scheduler->InitLiveUpdatingTimer();
         armMs += since(start);
         state.PauseTiming();
         if (coldMs < 0) {
@@ -161,7 +164,11 @@ void LoadScheduleArm(benchmark::State& state)
         heldMiB = HeapMiB() - heapBefore;
         armed = service.PendingCount();
         state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());
-        scheduler.Stop();
+        // The program pays the teardown once, at exit, never at start: it is measured on its own.
+        start = steady_clock::now();
+        scheduler->Stop();
+        scheduler.reset();
+        teardownMs += since(start);
         state.ResumeTiming();
     }
     state.counters["waits"] = static_cast<double>(armed);
@@ -169,6 +176,7 @@ void LoadScheduleArm(benchmark::State& state)
     state.counters["read_ms"] = readMs / n;
     state.counters["load_ms"] = loadMs / n;
     state.counters["arm_ms"] = armMs / n;
+    state.counters["teardown_ms"] = teardownMs / n;
     state.counters["cold_ms"] = coldMs;
     state.counters["held_MiB"] = heldMiB;
 }
