@@ -86,6 +86,34 @@ void AlertItem::SetReminderTimes(TimeList times)
     _reminderTimes = std::move(times);
 }
 
+void AlertItem::SetPlayedReceiver(std::shared_ptr<PlayedReceiver> receiver)
+{
+    std::lock_guard lock(_mutex);
+    _receiver = std::move(receiver);
+}
+
+void AlertItem::ClearPlayedReceiver(const PlayedReceiver& receiver)
+{
+    std::shared_ptr<PlayedReceiver> cleared; // let go of outside the lock
+    std::lock_guard lock(_mutex);
+    if (_receiver.get() == &receiver)
+        cleared = std::move(_receiver);
+}
+
+void AlertItem::RaisePlayed(bool reminder)
+{
+    std::shared_ptr<PlayedReceiver> receiver;
+    std::string id;
+    {
+        std::lock_guard lock(_mutex);
+        receiver = _receiver;
+        id = _id.value_or(std::string());
+    }
+    if (receiver)
+        receiver->OnPlayed(*this, id, reminder);
+    (reminder ? ReminderPlayed : AlertPlayed).Raise(*this, id);
+}
+
 std::optional<LocalDateTime> AlertItem::FirstAlertTimeAfter(LocalDateTime t) const
 {
     std::lock_guard lock(_mutex);

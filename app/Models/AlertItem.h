@@ -4,6 +4,7 @@
 #include "CancellationSource.h"
 #include "Day.h"
 #include "Event.h"
+#include "PlayedReceiver.h"
 #include "Ticks.h"
 #include "TimeList.h"
 #include "TimerService.h"
@@ -122,6 +123,11 @@ public:
     // Where the waits run; the process-wide service unless a test gives another before arming.
     void SetTimerService(TimerService& service) { _timerService = &service; }
 
+    // The list that holds the record; told of each sound before the events below. Clearing takes only the given
+    // receiver away, so a record that has moved to another list keeps that one.
+    void SetPlayedReceiver(std::shared_ptr<PlayedReceiver> receiver);
+    void ClearPlayedReceiver(const PlayedReceiver& receiver);
+
     Event<AlertItem&, const std::string&> AlertPlayed;
     Event<AlertItem&, const std::string&> ReminderPlayed;
 
@@ -132,13 +138,14 @@ private:
     std::string Text(const NullableString& field) const;
     void Set(NullableString& field, NullableString value);
 
-    mutable std::mutex _mutex; // guards the text members and the time lists
+    mutable std::mutex _mutex; // guards the text members, the time lists and the receiver
     NullableString _id;
     NullableString _title = std::string();
     NullableString _alertSound = std::string();
     NullableString _reminderSound = std::string();
     TimeList _alertTimes;
     TimeList _reminderTimes;
+    std::shared_ptr<PlayedReceiver> _receiver;
 
     std::atomic<int32_t> _sortOrder{0};
     std::atomic<Ticks> _startTime{Ticks::zero()};
@@ -153,6 +160,7 @@ private:
     struct Timer;
     // endedWait: the token of the wait whose continuation re-arms; none for an arming call from outside.
     // now: the clock as read by the caller; read here when not given.
+    void RaisePlayed(bool reminder);
     void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr,
                std::optional<LocalDateTime> now = std::nullopt);
     // renew: put a fresh cancellation source in place, as every cancel but the last one does.

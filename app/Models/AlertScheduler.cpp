@@ -61,7 +61,19 @@ template <class Life, class Work> void Guarded(const std::shared_ptr<Life>& life
 
 } // namespace
 
-AlertScheduler::AlertScheduler(TimerService& timers) : _timers(timers), _life(std::make_shared<Lifetime>())
+// Held by the records as well as the scheduler, so a record that outlives the scheduler finds it closed.
+struct AlertScheduler::Receiver final : PlayedReceiver {
+    Receiver(std::shared_ptr<Lifetime> life, AlertScheduler& scheduler) : life(std::move(life)), scheduler(scheduler) {}
+    void OnPlayed(AlertItem& sender, const std::string& id, bool reminder) override
+    {
+        Guarded(life, [&] { scheduler.OnPlayed(sender, id, reminder); });
+    }
+    const std::shared_ptr<Lifetime> life;
+    AlertScheduler& scheduler;
+};
+
+AlertScheduler::AlertScheduler(TimerService& timers)
+    : _timers(timers), _life(std::make_shared<Lifetime>()), _receiver(std::make_shared<Receiver>(_life, *this))
 {
     _clockSubscription = Clock::SubscribeChanged([life = _life, this] { Guarded(life, [this] { CheckTimeZone(); }); });
 }
@@ -84,7 +96,6 @@ void AlertScheduler::Load()
         // Room for the whole list at once, rather than growing it alert by alert.
         std::lock_guard lock(_mutex);
         _alerts.reserve(_alerts.size() + alerts.size());
-        _subscriptions.reserve(_subscriptions.size() + alerts.size());
     }
     for (const auto& alert : alerts) {
         Attach(*alert);
@@ -418,30 +429,12 @@ size_t AlertScheduler::Count() const
 void AlertScheduler::Attach(AlertItem& alert)
 {
     alert.SetTimerService(_timers);
-    const int onAlert = alert.AlertPlayed.Subscribe([life = _life, this](AlertItem& sender, const std::string& id) {
-        Guarded(life, [&] { OnAlertPlayed(sender, id); });
-    });
-    const int onReminder =
-        alert.ReminderPlayed.Subscribe([life = _life, this](AlertItem& sender, const std::string& id) {
-            Guarded(life, [&] { OnReminderPlayed(sender, id); });
-        });
-    std::lock_guard lock(_mutex);
-    _subscriptions[&alert] = {onAlert, onReminder};
+    alert.SetPlayedReceiver(_receiver);
 }
 
 void AlertScheduler::Detach(AlertItem& alert)
 {
-    std::optional<Subscriptions> subscriptions;
-    {
-        std::lock_guard lock(_mutex);
-        const auto found = _subscriptions.find(&alert);
-        if (found == _subscriptions.end())
-            return;
-        subscriptions = found->second;
-        _subscriptions.erase(found);
-    }
-    alert.AlertPlayed.Unsubscribe(subscriptions->alert);
-    alert.ReminderPlayed.Unsubscribe(subscriptions->reminder);
+    alert.ClearPlayedReceiver(*_receiver);
 }
 
 uint64_t AlertScheduler::NextTurn()

@@ -168,7 +168,7 @@ void AlertItem::OnWaitEnded(bool reminder, const std::atomic<TimerService::Handl
             return;
         (reminder ? _nextReminderTask : _nextAlertTask).reset();
     }
-    (reminder ? ReminderPlayed : AlertPlayed).Raise(*this, Id());
+    RaisePlayed(reminder);
     // The next time after now: after a long sleep the times missed meanwhile are not sounded one by one.
     Setup(reminder, token);
 }
