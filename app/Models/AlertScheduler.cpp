@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "DateTimeUtils.h"
 #include "Log.h"
+#include "TransitionDays.h"
 #include "WindowAhead.h"
 
 #include <algorithm>
@@ -97,6 +98,7 @@ void AlertScheduler::Load()
         std::lock_guard lock(_mutex);
         _alerts.reserve(_alerts.size() + alerts.size());
     }
+    const TransitionDays::Batch batch;
     for (const auto& alert : alerts) {
         Attach(*alert);
         const auto now = Clock::Now();
@@ -118,6 +120,7 @@ void AlertScheduler::Load()
 void AlertScheduler::SetupAlertTasks()
 {
     Log::Debug("Setting up alert tasks!");
+    const TransitionDays::Batch batch;
     for (const auto& alert : Snapshot())
         Arm(*alert);
 }
@@ -220,6 +223,7 @@ void AlertScheduler::CheckTimeZone()
 void AlertScheduler::RearmAll()
 {
     Log::Information("Local time zone changed; re-arming every alert");
+    const TransitionDays::Batch batch;
     for (const auto& alert : Snapshot()) {
         alert->CancelAlertTask();
         alert->CancelReminderTask();

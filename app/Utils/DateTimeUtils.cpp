@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "Log.h"
+#include "TransitionDays.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ public:
     {
         if (day != _day) {
             _day = day;
-            _transitionDay = Clock::IsTransitionDay(LocalDateTime{day});
+            _transitionDay = TransitionDays::Of(day);
         }
         return _transitionDay;
     }

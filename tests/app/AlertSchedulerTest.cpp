@@ -318,6 +318,25 @@ TEST_F(AlertSchedulerTest, TimeZoneChangeRearmsEveryAlert)
     scheduler.reset(); // before the zone comes back
 }
 
+TEST_F(AlertSchedulerTest, TimeZoneChangeFindsTheNewZonesClockChange)
+{
+    // Loaded in a zone without summer time, the list is computed again in one that springs forward from 02:00
+    // to 03:00 that Sunday: the times 02:00 to 02:45 no longer show on the clock and go.
+    Support::ScopedEnvironment environment;
+    environment.Set("TZ", "CHM-3");
+    clock.Set(At(2025, 3, 30, 0, 30));
+    StartWith({{"Night", hours(1) + minutes(30), hours(3) + minutes(30), 900, {0}}});
+    EXPECT_EQ(Alert(0)->AlertTimes().size(), 9u);
+
+    environment.Set("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    Clock::NotifyChanged();
+    EXPECT_EQ(Alert(0)->AlertTimes(),
+              (std::vector<LocalDateTime>{At(2025, 3, 30, 1, 30), At(2025, 3, 30, 1, 45), At(2025, 3, 30, 3, 0),
+                                          At(2025, 3, 30, 3, 15), At(2025, 3, 30, 3, 30)}));
+
+    scheduler.reset(); // before the zone comes back
+}
+
 TEST_F(AlertSchedulerTest, RefreshOfADeletedAlertDoesNothing)
 {
     std::mutex mutex;
