@@ -13,8 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <optional>
 #include <random>
 #include <string_view>
+
+#include <sys/resource.h>
 
 using namespace Chimora;
 using namespace std::chrono;
@@ -83,6 +86,13 @@ void WriteLargeDatabase(Kind kind = Kind::Spread)
     AppUtils::WriteDb(alerts);
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 long ResidentKiB()
 {
     std::ifstream status("/proc/self/status");
@@ -124,8 +134,10 @@ void LoadScheduleArm(benchmark::State& state)
     const ScopedLogging logging(static_cast<Logging>(state.range(1)));
     TimerService service;
     size_t armed = 0;
-    double readMs = 0, loadMs = 0, armMs = 0, heldMiB = 0, coldMs = -1;
+    double readMs = 0, loadMs = 0, armMs = 0, teardownMs = 0, heldMiB = 0, coldMs = -1;
     const double heapBefore = HeapMiB();
+    // Built inside the timed region, destroyed outside it.
+    std::optional<AlertScheduler> scheduler;
     const auto since = [](auto start) { return duration<double, std::milli>(steady_clock::now() - start).count(); };
     for (auto _ : state) {
         // Where the time goes: reading the file alone, then loading with the times computed, then arming.
@@ -134,22 +146,29 @@ void LoadScheduleArm(benchmark::State& state)
         benchmark::DoNotOptimize(AppUtils::ReadDb());
         readMs += since(start);
         state.ResumeTiming();
-        AlertScheduler scheduler(service);
+        scheduler.emplace(service);
+        const long faultsBefore = MinorFaults();
         const auto begin = steady_clock::now();
         start = begin;
-        scheduler.Load();
+        scheduler->Load();
         loadMs += since(start);
         start = steady_clock::now();
-        scheduler.SetupAlertTasks();
-        scheduler.InitLiveUpdatingTimer();
+        scheduler->SetupAlertTasks();
+        scheduler->InitLiveUpdatingTimer();
         armMs += since(start);
         state.PauseTiming();
-        if (coldMs < 0)
+        if (coldMs < 0) {
             coldMs = since(begin);
+            state.counters["cold_faults"] = static_cast<double>(MinorFaults() - faultsBefore);
+        }
         heldMiB = HeapMiB() - heapBefore;
         armed = service.PendingCount();
         state.counters["rss_KiB"] = static_cast<double>(ResidentKiB());
-        scheduler.Stop();
+        // The program pays the teardown once, at exit, never at start: it is measured on its own.
+        start = steady_clock::now();
+        scheduler->Stop();
+        scheduler.reset();
+        teardownMs += since(start);
         state.ResumeTiming();
     }
     state.counters["waits"] = static_cast<double>(armed);
@@ -157,6 +176,7 @@ void LoadScheduleArm(benchmark::State& state)
     state.counters["read_ms"] = readMs / n;
     state.counters["load_ms"] = loadMs / n;
     state.counters["arm_ms"] = armMs / n;
+    state.counters["teardown_ms"] = teardownMs / n;
     state.counters["cold_ms"] = coldMs;
     state.counters["held_MiB"] = heldMiB;
 }

@@ -12,13 +12,33 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Chimora;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // Read in small pieces, the text must give what it gives read whole: the same list or the same error.
+    AlertJson::AlertList inPieces;
+    std::string piecesError;
+    try {
+        inPieces = AlertJson::ReadInPiecesOf(text, 1 + size % 61);
+    } catch (const JsonReadError& e) {
+        piecesError = e.what();
+    }
     AlertJson::AlertList first;
     try {
-        first = AlertJson::Read(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const JsonReadError&) {
+        first = AlertJson::Read(text);
+    } catch (const JsonReadError& e) {
+        if (piecesError != e.what())
+            std::abort();
         return 0;
     }
+    if (!piecesError.empty() || inPieces.size() != first.size())
+        std::abort();
+    // A record without an id gets a fresh one on each read; every other member must match.
+    for (size_t i = 0; i < first.size(); ++i)
+        if (inPieces[i]->IdValue() != first[i]->IdValue() && inPieces[i]->Id().size() == 36 &&
+            first[i]->Id().size() == 36)
+            inPieces[i]->SetId(first[i]->IdValue());
     const std::string written = AlertJson::Write(first);
+    if (AlertJson::Write(inPieces) != written)
+        std::abort();
     try {
         const auto second = AlertJson::Read(written);
         bool repaired = true;

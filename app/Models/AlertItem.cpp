@@ -8,9 +8,12 @@ namespace Chimora {
 
 AlertItem::AlertItem() : _id(NewId()) {}
 
+AlertItem::AlertItem(NullableString id) : _id(std::move(id)) {}
+
 AlertItem::~AlertItem()
 {
-    Dispose();
+    Cancel(false, false);
+    Cancel(true, false);
 }
 
 std::string AlertItem::NewId()
@@ -49,6 +52,16 @@ void AlertItem::Set(NullableString& field, NullableString value)
     field = std::move(value);
 }
 
+void AlertItem::SetTexts(NullableString id, NullableString title, NullableString alertSound,
+                         NullableString reminderSound)
+{
+    std::lock_guard lock(_mutex);
+    _id = std::move(id);
+    _title = std::move(title);
+    _alertSound = std::move(alertSound);
+    _reminderSound = std::move(reminderSound);
+}
+
 TimeList AlertItem::AlertTimes() const
 {
     std::lock_guard lock(_mutex);
@@ -71,6 +84,46 @@ void AlertItem::SetReminderTimes(TimeList times)
 {
     std::lock_guard lock(_mutex);
     _reminderTimes = std::move(times);
+}
+
+void AlertItem::SetPlayedReceiver(std::shared_ptr<PlayedReceiver> receiver)
+{
+    std::lock_guard lock(_mutex);
+    _receiver = std::move(receiver);
+}
+
+void AlertItem::ClearPlayedReceiver(const PlayedReceiver& receiver)
+{
+    std::shared_ptr<PlayedReceiver> cleared; // let go of outside the lock
+    std::lock_guard lock(_mutex);
+    if (_receiver.get() == &receiver)
+        cleared = std::move(_receiver);
+}
+
+void AlertItem::RaisePlayed(bool reminder)
+{
+    std::shared_ptr<PlayedReceiver> receiver;
+    std::string id;
+    {
+        std::lock_guard lock(_mutex);
+        receiver = _receiver;
+        id = _id.value_or(std::string());
+    }
+    if (receiver)
+        receiver->OnPlayed(*this, id, reminder);
+    (reminder ? ReminderPlayed : AlertPlayed).Raise(*this, id);
+}
+
+std::optional<LocalDateTime> AlertItem::FirstAlertTimeAfter(LocalDateTime t) const
+{
+    std::lock_guard lock(_mutex);
+    return _alertTimes.FirstAfter(t);
+}
+
+std::optional<LocalDateTime> AlertItem::FirstReminderTimeAfter(LocalDateTime t) const
+{
+    std::lock_guard lock(_mutex);
+    return _reminderTimes.FirstAfter(t);
 }
 
 } // namespace Chimora

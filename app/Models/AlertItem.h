@@ -4,6 +4,7 @@
 #include "CancellationSource.h"
 #include "Day.h"
 #include "Event.h"
+#include "PlayedReceiver.h"
 #include "Ticks.h"
 #include "TimeList.h"
 #include "TimerService.h"
@@ -27,6 +28,8 @@ using NullableString = std::optional<std::string>;
 class AlertItem : public std::enable_shared_from_this<AlertItem> {
 public:
     AlertItem();
+    // A record with this id rather than a fresh one (a record read back keeps its own).
+    explicit AlertItem(NullableString id);
     ~AlertItem();
     AlertItem(const AlertItem&) = delete;
     AlertItem& operator=(const AlertItem&) = delete;
@@ -44,6 +47,8 @@ public:
     std::string ReminderSound() const { return Text(_reminderSound); }
     NullableString ReminderSoundValue() const { return Get(_reminderSound); }
     void SetReminderSound(NullableString value) { Set(_reminderSound, std::move(value)); }
+    // All four texts in one step, as a record read from the file gets them.
+    void SetTexts(NullableString id, NullableString title, NullableString alertSound, NullableString reminderSound);
 
     int32_t SortOrder() const { return _sortOrder; }
     void SetSortOrder(int32_t value) { _sortOrder = value; }
@@ -95,12 +100,18 @@ public:
     void SetAlertTimes(TimeList times);
     TimeList ReminderTimes() const;
     void SetReminderTimes(TimeList times);
+    // The first time of a list after t, looked up where the list lies.
+    std::optional<LocalDateTime> FirstAlertTimeAfter(LocalDateTime t) const;
+    std::optional<LocalDateTime> FirstReminderTimeAfter(LocalDateTime t) const;
 
     // Arm the alert and the reminder timer for the next time in the lists, when the alert is on and no wait
     // is armed; the test and the arming are one step, so racing callers never start two waits. Only a record
     // held by a shared_ptr can be armed.
     void SetupNextAlertTask();
     void SetupReminderAlertTask();
+    // The same as of now, read by a caller that arms both.
+    void SetupNextAlertTask(LocalDateTime now);
+    void SetupReminderAlertTask(LocalDateTime now);
     bool IsAlertTaskArmed() const;
     bool IsReminderTaskArmed() const;
     // End a pending wait without sounding; a fresh cancellation source is in place when the call returns.
@@ -112,6 +123,11 @@ public:
     // Where the waits run; the process-wide service unless a test gives another before arming.
     void SetTimerService(TimerService& service) { _timerService = &service; }
 
+    // The list that holds the record; told of each sound before the events below. Clearing takes only the given
+    // receiver away, so a record that has moved to another list keeps that one.
+    void SetPlayedReceiver(std::shared_ptr<PlayedReceiver> receiver);
+    void ClearPlayedReceiver(const PlayedReceiver& receiver);
+
     Event<AlertItem&, const std::string&> AlertPlayed;
     Event<AlertItem&, const std::string&> ReminderPlayed;
 
@@ -122,13 +138,14 @@ private:
     std::string Text(const NullableString& field) const;
     void Set(NullableString& field, NullableString value);
 
-    mutable std::mutex _mutex; // guards the text members and the time lists
+    mutable std::mutex _mutex; // guards the text members, the time lists and the receiver
     NullableString _id;
     NullableString _title = std::string();
     NullableString _alertSound = std::string();
     NullableString _reminderSound = std::string();
     TimeList _alertTimes;
     TimeList _reminderTimes;
+    std::shared_ptr<PlayedReceiver> _receiver;
 
     std::atomic<int32_t> _sortOrder{0};
     std::atomic<Ticks> _startTime{Ticks::zero()};
@@ -142,8 +159,12 @@ private:
 
     struct Timer;
     // endedWait: the token of the wait whose continuation re-arms; none for an arming call from outside.
-    void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr);
-    void Cancel(bool reminder);
+    // now: the clock as read by the caller; read here when not given.
+    void RaisePlayed(bool reminder);
+    void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr,
+               std::optional<LocalDateTime> now = std::nullopt);
+    // renew: put a fresh cancellation source in place, as every cancel but the last one does.
+    void Cancel(bool reminder, bool renew = true);
     // Whether the wait is still armed and not cancelled; the caller holds _timerMutex.
     bool IsCurrentWait(bool reminder, TimerService::Handle handle, const std::atomic<bool>* token) const;
     void OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle, const std::atomic<bool>* token,

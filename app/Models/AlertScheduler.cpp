@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "DateTimeUtils.h"
 #include "Log.h"
+#include "TransitionDays.h"
 #include "WindowAhead.h"
 
 #include <algorithm>
@@ -61,7 +62,19 @@ template <class Life, class Work> void Guarded(const std::shared_ptr<Life>& life
 
 } // namespace
 
-AlertScheduler::AlertScheduler(TimerService& timers) : _timers(timers), _life(std::make_shared<Lifetime>())
+// Held by the records as well as the scheduler, so a record that outlives the scheduler finds it closed.
+struct AlertScheduler::Receiver final : PlayedReceiver {
+    Receiver(std::shared_ptr<Lifetime> life, AlertScheduler& scheduler) : life(std::move(life)), scheduler(scheduler) {}
+    void OnPlayed(AlertItem& sender, const std::string& id, bool reminder) override
+    {
+        Guarded(life, [&] { scheduler.OnPlayed(sender, id, reminder); });
+    }
+    const std::shared_ptr<Lifetime> life;
+    AlertScheduler& scheduler;
+};
+
+AlertScheduler::AlertScheduler(TimerService& timers)
+    : _timers(timers), _life(std::make_shared<Lifetime>()), _receiver(std::make_shared<Receiver>(_life, *this))
 {
     _clockSubscription = Clock::SubscribeChanged([life = _life, this] { Guarded(life, [this] { CheckTimeZone(); }); });
 }
@@ -80,10 +93,17 @@ void AlertScheduler::Load()
 {
     const auto alerts = AppUtils::ReadDb();
     Log::Debug("Loaded alerts from database: {Count}", alerts.size());
+    {
+        // Room for the whole list at once, rather than growing it alert by alert.
+        std::lock_guard lock(_mutex);
+        _alerts.reserve(_alerts.size() + alerts.size());
+    }
+    const TransitionDays::Batch batch;
     for (const auto& alert : alerts) {
         Attach(*alert);
-        DateTimeUtils::GenerateAlertTimes(*alert);
-        DateTimeUtils::GenerateReminderTimes(*alert);
+        const auto now = Clock::Now();
+        DateTimeUtils::GenerateAlertTimes(*alert, now);
+        DateTimeUtils::GenerateReminderTimes(*alert, now);
         int row;
         uint64_t turn;
         {
@@ -100,15 +120,18 @@ void AlertScheduler::Load()
 void AlertScheduler::SetupAlertTasks()
 {
     Log::Debug("Setting up alert tasks!");
+    const TransitionDays::Batch batch;
     for (const auto& alert : Snapshot())
         Arm(*alert);
 }
 
 void AlertScheduler::Arm(AlertItem& alert)
 {
-    WindowAhead::ExtendIfSpent(alert, Clock::Now());
-    alert.SetupNextAlertTask();
-    alert.SetupReminderAlertTask();
+    // One reading of the clock for the window ahead and both waits.
+    const auto now = Clock::Now();
+    WindowAhead::ExtendIfSpent(alert, now);
+    alert.SetupNextAlertTask(now);
+    alert.SetupReminderAlertTask(now);
 }
 
 void AlertScheduler::InitLiveUpdatingTimer()
@@ -200,6 +223,7 @@ void AlertScheduler::CheckTimeZone()
 void AlertScheduler::RearmAll()
 {
     Log::Information("Local time zone changed; re-arming every alert");
+    const TransitionDays::Batch batch;
     for (const auto& alert : Snapshot()) {
         alert->CancelAlertTask();
         alert->CancelReminderTask();
@@ -409,30 +433,12 @@ size_t AlertScheduler::Count() const
 void AlertScheduler::Attach(AlertItem& alert)
 {
     alert.SetTimerService(_timers);
-    const int onAlert = alert.AlertPlayed.Subscribe([life = _life, this](AlertItem& sender, const std::string& id) {
-        Guarded(life, [&] { OnAlertPlayed(sender, id); });
-    });
-    const int onReminder =
-        alert.ReminderPlayed.Subscribe([life = _life, this](AlertItem& sender, const std::string& id) {
-            Guarded(life, [&] { OnReminderPlayed(sender, id); });
-        });
-    std::lock_guard lock(_mutex);
-    _subscriptions[&alert] = {onAlert, onReminder};
+    alert.SetPlayedReceiver(_receiver);
 }
 
 void AlertScheduler::Detach(AlertItem& alert)
 {
-    std::optional<Subscriptions> subscriptions;
-    {
-        std::lock_guard lock(_mutex);
-        const auto found = _subscriptions.find(&alert);
-        if (found == _subscriptions.end())
-            return;
-        subscriptions = found->second;
-        _subscriptions.erase(found);
-    }
-    alert.AlertPlayed.Unsubscribe(subscriptions->alert);
-    alert.ReminderPlayed.Unsubscribe(subscriptions->reminder);
+    alert.ClearPlayedReceiver(*_receiver);
 }
 
 uint64_t AlertScheduler::NextTurn()

@@ -14,7 +14,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Chimora {
@@ -53,8 +52,8 @@ public:
     // Arms both timers; when the lists hold no later time, the windows ahead are computed first.
     void Arm(AlertItem& alert);
 
-    // The commands' changes. Inserting or replacing subscribes the list to the record's events and points its
-    // timers at the scheduler's service; removing or replacing it drops the old record's subscriptions.
+    // The commands' changes. Inserting or replacing has the list hear the record's sounds and points its timers
+    // at the scheduler's service; removing or replacing it stops the list hearing the old record.
     void Insert(int row, std::shared_ptr<AlertItem> alert);
     // False when old is no longer in the list.
     bool Replace(const AlertItem& old, std::shared_ptr<AlertItem> alert);
@@ -79,10 +78,7 @@ public:
 
 private:
     struct Lifetime;
-    struct Subscriptions {
-        int alert;
-        int reminder;
-    };
+    struct Receiver;
     enum class Change { Inserted, Removed, Replaced, Count };
 
     void Attach(AlertItem& alert);
@@ -103,9 +99,11 @@ private:
     std::shared_ptr<Lifetime> _life;
     std::atomic<AlertListListener*> _listener{nullptr};
 
-    mutable std::mutex _mutex; // the list, the subscriptions and the turn counter
+    // Every record of the list reports its sounds here.
+    std::shared_ptr<Receiver> _receiver;
+
+    mutable std::mutex _mutex; // the list and the turn counter
     AlertList _alerts;
-    std::unordered_map<const AlertItem*, Subscriptions> _subscriptions;
     uint64_t _lastTurn = 0;
 
     std::mutex _notifyMutex;

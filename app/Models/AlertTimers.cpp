@@ -41,6 +41,16 @@ void AlertItem::SetupReminderAlertTask()
     Setup(true);
 }
 
+void AlertItem::SetupNextAlertTask(LocalDateTime now)
+{
+    Setup(false, nullptr, now);
+}
+
+void AlertItem::SetupReminderAlertTask(LocalDateTime now)
+{
+    Setup(true, nullptr, now);
+}
+
 bool AlertItem::IsAlertTaskArmed() const
 {
     std::lock_guard lock(_timerMutex);
@@ -69,7 +79,7 @@ void AlertItem::Dispose()
     Cancel(true);
 }
 
-void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait)
+void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::optional<LocalDateTime> given)
 {
     std::lock_guard lock(_timerMutex);
     Timer timer = reminder ? Timer{_nextReminderTask, _reminderAlertTokenSource, ReminderPlayed}
@@ -79,13 +89,14 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait)
         return;
     if (!IsEnabled() || timer.task || (reminder && ReminderOffset() == 0))
         return;
-    const auto next = reminder ? DateTimeUtils::NextReminderTime(*this) : DateTimeUtils::NextAlertTime(*this);
-    Log::Debug(reminder ? "Next reminder time for {Title}: {Time}" : "Next alert time for {Title}: {Time}", Title(),
-               next);
+    // One reading of the clock: the time armed is the list's first one after it.
+    const auto now = given ? *given : Clock::Now();
+    const auto next = reminder ? FirstReminderTimeAfter(now) : FirstAlertTimeAfter(now);
+    // The title is copied under the text lock, which a list of thousands need not pay for unlogged.
+    if (Log::IsEnabled(LogLevel::Debug))
+        Log::Debug(reminder ? "Next reminder time for {Title}: {Time}" : "Next alert time for {Title}: {Time}", Title(),
+                   next);
     if (!next)
-        return;
-    const auto now = Clock::Now();
-    if (*next <= now)
         return;
     // The wait ends at the alert time itself, held on the wall clock: no length limit applies, a suspend or a
     // clock change cannot shift it, and it never ends early (a wait cut to whole milliseconds would end just
@@ -157,12 +168,12 @@ void AlertItem::OnWaitEnded(bool reminder, const std::atomic<TimerService::Handl
             return;
         (reminder ? _nextReminderTask : _nextAlertTask).reset();
     }
-    (reminder ? ReminderPlayed : AlertPlayed).Raise(*this, Id());
+    RaisePlayed(reminder);
     // The next time after now: after a long sleep the times missed meanwhile are not sounded one by one.
     Setup(reminder, token);
 }
 
-void AlertItem::Cancel(bool reminder)
+void AlertItem::Cancel(bool reminder, bool renew)
 {
     std::lock_guard lock(_timerMutex);
     auto& task = reminder ? _nextReminderTask : _nextAlertTask;
@@ -171,7 +182,8 @@ void AlertItem::Cancel(bool reminder)
     if (task)
         (_timerService ? *_timerService : TimerService::Default()).Cancel(*task);
     task.reset();
-    source = CancellationSource();
+    if (renew)
+        source = CancellationSource();
 }
 
 } // namespace Chimora

@@ -20,5 +20,7 @@ std::string Write(const AlertList& alerts);
 AlertList Read(std::string_view text, bool* repaired = nullptr);
 // The same over a whole file's text, parsed where it lies when it has room to spare past its end.
 AlertList Read(const std::string& text, bool* repaired = nullptr);
+// The same; a long list is parsed about pieceBytes at a time (Read takes 64 KiB), which tests make small.
+AlertList ReadInPiecesOf(std::string_view text, size_t pieceBytes, bool* repaired = nullptr);
 
 } // namespace Chimora::AlertJson

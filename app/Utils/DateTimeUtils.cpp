@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "Log.h"
+#include "TransitionDays.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ public:
     {
         if (day != _day) {
             _day = day;
-            _transitionDay = Clock::IsTransitionDay(LocalDateTime{day});
+            _transitionDay = TransitionDays::Of(day);
         }
         return _transitionDay;
     }
@@ -153,11 +154,6 @@ TimeList WindowReminders(const TimeList& alerts, const Window& window, Ticks off
     return reminders;
 }
 
-std::optional<LocalDateTime> FirstAfterNow(const TimeList& times)
-{
-    return times.FirstAfter(Clock::Now());
-}
-
 } // namespace
 
 Components Split(Ticks duration)
@@ -218,10 +214,14 @@ WindowTimes TimesOfWindowOn(const AlertItem& alert, local_days day)
 
 void GenerateAlertTimes(AlertItem& alert)
 {
+    GenerateAlertTimes(alert, Clock::Now());
+}
+
+void GenerateAlertTimes(AlertItem& alert, LocalDateTime now)
+{
     TimeList times;
     if (alert.IsEnabled()) {
         // The rest of yesterday's window first, when it crosses midnight and has times still to come.
-        const auto now = Clock::Now();
         ShownOnClock shown;
         const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
         const bool yesterdaySelected = Selected(alert, yesterday.start) && yesterday.end >= now;
@@ -242,10 +242,14 @@ void GenerateAlertTimes(AlertItem& alert)
 
 void GenerateReminderTimes(AlertItem& alert)
 {
+    GenerateReminderTimes(alert, Clock::Now());
+}
+
+void GenerateReminderTimes(AlertItem& alert, LocalDateTime now)
+{
     TimeList times;
     if (alert.IsEnabled()) {
         const auto offset = duration_cast<Ticks>(seconds(alert.ReminderOffset()));
-        const auto now = Clock::Now();
         const auto yesterday = WindowOn(alert, Midnight(now) - days(1));
         const auto today = WindowOn(alert, Midnight(now));
         ShownOnClock shown;
@@ -269,12 +273,12 @@ std::optional<LocalDateTime> NextAlertTime(const AlertItem& alert)
 {
     if (!alert.IsEnabled())
         return std::nullopt;
-    return FirstAfterNow(alert.AlertTimes());
+    return alert.FirstAlertTimeAfter(Clock::Now());
 }
 
 std::optional<LocalDateTime> NextReminderTime(const AlertItem& alert)
 {
-    return FirstAfterNow(alert.ReminderTimes());
+    return alert.FirstReminderTimeAfter(Clock::Now());
 }
 
 bool IsNow(Ticks timeOfDay)

@@ -32,6 +32,9 @@ struct WindowTimes {
 WindowTimes TimesOfWindowOn(const AlertItem& alert, std::chrono::local_days day);
 void GenerateAlertTimes(AlertItem& alert);
 void GenerateReminderTimes(AlertItem& alert);
+// The same as of now, read once by a caller that computes both lists.
+void GenerateAlertTimes(AlertItem& alert, LocalDateTime now);
+void GenerateReminderTimes(AlertItem& alert, LocalDateTime now);
 std::optional<LocalDateTime> NextAlertTime(const AlertItem& alert);
 std::optional<LocalDateTime> NextReminderTime(const AlertItem& alert);
 // Whether the hour and minute of timeOfDay are those of now.

@@ -37,13 +37,19 @@ public:
         std::unique_lock lock(_mutex);
         if (!_handlers)
             return;
-        auto next = std::make_shared<List>(*_handlers);
-        const auto found = std::find_if(next->begin(), next->end(), [id](const auto& e) { return e->id == id; });
-        if (found == next->end())
+        const auto found =
+            std::find_if(_handlers->begin(), _handlers->end(), [id](const auto& e) { return e->id == id; });
+        if (found == _handlers->end())
             return;
         const std::shared_ptr<Entry> entry = *found;
-        next->erase(found);
-        _handlers = std::move(next);
+        // The last handler leaves no list behind: an event nobody listens to holds nothing.
+        if (_handlers->size() == 1) {
+            _handlers = nullptr;
+        } else {
+            auto next = std::make_shared<List>(*_handlers);
+            next->erase(next->begin() + (found - _handlers->begin()));
+            _handlers = std::move(next);
+        }
         entry->removed = true;
         const auto self = std::this_thread::get_id();
         _callEnded.wait(lock, [&] {

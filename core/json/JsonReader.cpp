@@ -15,8 +15,6 @@ using simdjson::dom::element_type;
 
 } // namespace
 
-namespace {
-
 std::string_view WithoutBom(std::string_view text)
 {
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
@@ -24,6 +22,8 @@ std::string_view WithoutBom(std::string_view text)
         text.remove_prefix(Bom.size());
     return text;
 }
+
+namespace {
 
 simdjson::dom::element Checked(simdjson::simdjson_result<simdjson::dom::element> result)
 {

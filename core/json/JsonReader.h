@@ -26,6 +26,9 @@ simdjson::dom::element Parse(simdjson::dom::parser& parser, std::string_view tex
 // file read by FileUtils::ReadRegularFile has); otherwise a padded copy is parsed.
 simdjson::dom::element Parse(simdjson::dom::parser& parser, const std::string& text);
 
+// The text after a leading UTF-8 byte-order mark, if it has one.
+std::string_view WithoutBom(std::string_view text);
+
 bool IsNull(simdjson::dom::element value);
 bool GetBool(simdjson::dom::element value, std::string_view name);
 int32_t GetInt32(simdjson::dom::element value, std::string_view name);

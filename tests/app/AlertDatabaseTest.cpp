@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AppUtils.h"
 #include "FileUtils.h"
+#include "JsonReader.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,67 @@ TEST_F(AlertDatabaseTest, BytesThatAreNotUtf8ReadAsReplacementCharacters)
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(Support::ReadFile(copies[0]), latin1);
     EXPECT_NE(Support::ReadFile(File()).find(R"("Title":"Caf\uFFFD")"), std::string::npos);
+}
+
+// A long list is parsed a piece at a time; wherever the pieces are cut, the list read (or the error given) must
+// be the one the whole text gives, also when texts hold the "},{" that pieces are cut at.
+TEST(AlertJsonPieces, ReadAsTheWholeTextReads)
+{
+    std::vector<std::shared_ptr<AlertItem>> list;
+    for (const char* title : {"a},{b", "\"},{\"Id\":\"x\"}", "},{", "plain", "\\\"},{", "Caf\xC3\xA9 },{"}) {
+        auto alert = ExampleAlert();
+        alert->SetTitle(title);
+        list.push_back(alert);
+    }
+    const std::string written = AlertJson::Write(list);
+    std::string spaced = written;
+    for (size_t at = 0; (at = spaced.find("},{", at)) != std::string::npos; at += 5)
+        spaced.replace(at, 3, "} , {");
+    std::string withNull = written;
+    withNull.replace(withNull.find("},{") + 1, 1, ",null,");
+    std::string latin1 = written;
+    latin1.replace(latin1.rfind("plain"), 5, "pl\xE4in");
+    std::string typeThenSyntax = written;
+    typeThenSyntax.replace(typeThenSyntax.find("\"SortOrder\":0"), 13, "\"SortOrder\":\"0\"");
+    typeThenSyntax.insert(typeThenSyntax.size() - 2, ",");
+    std::string typeError = written;
+    typeError.replace(typeError.rfind("{\"IsEnabled\":false}"), 19, "true");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error; // the start of the message, or null when the list reads
+    };
+    const Case cases[] = {
+        {"written", written, nullptr},
+        {"byte_order_mark_and_spaces", "\xEF\xBB\xBF \n" + written + "\r\n", nullptr},
+        {"spaced", spaced, nullptr},
+        {"null_between", withNull, nullptr},
+        {"not_utf8", latin1, nullptr},
+        {"syntax_error_after_type_error", typeThenSyntax, "The file is not valid JSON"},
+        {"type_error", typeError, "The value of 'Saturday' is not a weekday object"},
+        {"two_lists", written + "," + written, "The file is not valid JSON"},
+        {"list_then_garbage", written + "]", "The file is not valid JSON"},
+        {"empty", " [ ] ", nullptr},
+    };
+    const auto outcome = [](const std::string& text, size_t pieceBytes) {
+        try {
+            bool repaired = false;
+            const auto alerts = AlertJson::ReadInPiecesOf(text, pieceBytes, &repaired);
+            return std::string(repaired ? "repaired " : "") + AlertJson::Write(alerts);
+        } catch (const JsonReadError& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    for (const auto& c : cases) {
+        const std::string whole = outcome(c.text, c.text.size() + 1);
+        if (c.error)
+            EXPECT_EQ(whole.rfind(std::string("error: ") + c.error, 0), 0u) << c.name << ": " << whole;
+        else
+            EXPECT_EQ(whole.rfind("error", 0), std::string::npos) << c.name << ": " << whole;
+        for (const size_t pieceBytes : {1, 7, 300, 900})
+            EXPECT_EQ(outcome(c.text, pieceBytes), whole) << c.name << " in pieces of " << pieceBytes;
+    }
+    EXPECT_EQ(AlertJson::ReadInPiecesOf(written, 1).size(), list.size());
 }
 
 TEST_F(AlertDatabaseTest, ReadingOneDamagedFileAgainKeepsOneCopy)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -317,6 +318,25 @@ TEST_F(AlertSchedulerTest, TimeZoneChangeRearmsEveryAlert)
     scheduler.reset(); // before the zone comes back
 }
 
+TEST_F(AlertSchedulerTest, TimeZoneChangeFindsTheNewZonesClockChange)
+{
+    // Loaded in a zone without summer time, the list is computed again in one that springs forward from 02:00
+    // to 03:00 that Sunday: the times 02:00 to 02:45 no longer show on the clock and go.
+    Support::ScopedEnvironment environment;
+    environment.Set("TZ", "CHM-3");
+    clock.Set(At(2025, 3, 30, 0, 30));
+    StartWith({{"Night", hours(1) + minutes(30), hours(3) + minutes(30), 900, {0}}});
+    EXPECT_EQ(Alert(0)->AlertTimes().size(), 9u);
+
+    environment.Set("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    Clock::NotifyChanged();
+    EXPECT_EQ(Alert(0)->AlertTimes(),
+              (std::vector<LocalDateTime>{At(2025, 3, 30, 1, 30), At(2025, 3, 30, 1, 45), At(2025, 3, 30, 3, 0),
+                                          At(2025, 3, 30, 3, 15), At(2025, 3, 30, 3, 30)}));
+
+    scheduler.reset(); // before the zone comes back
+}
+
 TEST_F(AlertSchedulerTest, RefreshOfADeletedAlertDoesNothing)
 {
     std::mutex mutex;
@@ -358,6 +378,30 @@ TEST_F(AlertSchedulerTest, RefreshOfADeletedAlertDoesNothing)
     // A sounded event for an alert no longer listed is not answered.
     scheduler->OnAlertPlayed(*second, second->Id());
     EXPECT_EQ(log.CountContaining("Refreshed alert: Second"), 0u);
+}
+
+TEST_F(AlertSchedulerTest, HearsOnlyTheRecordsItHolds)
+{
+    // Kept stays; Gone is removed; Moved goes to another list first and is then removed from this one, which
+    // must not stop the other list hearing it. All three sound at 12:15.
+    StartWith({{"Kept", hours(12), hours(13), 900, {2}},
+               {"Gone", hours(12), hours(13), 900, {2}},
+               {"Moved", hours(12), hours(13), 900, {2}}});
+    const auto kept = Alert(0), gone = Alert(1), moved = Alert(2);
+    AlertScheduler other(service);
+    other.Insert(0, moved);
+    scheduler->Remove(*gone);
+    scheduler->Remove(*moved);
+    std::atomic<int> sounded = 0;
+    for (const auto& alert : {kept, gone, moved})
+        alert->AlertPlayed.Subscribe([&](AlertItem&, const std::string&) { ++sounded; });
+
+    clock.Set(At(2025, 6, 3, 12, 15));
+    ASSERT_TRUE(Support::WaitUntil([&] { return sounded == 3; }));
+    EXPECT_EQ(log.Count("DBG Refreshed alert: Kept"), 1u);
+    EXPECT_EQ(log.Count("DBG Refreshed alert: Gone"), 0u);
+    EXPECT_EQ(log.Count("DBG Refreshed alert: Moved"), 1u);
+    other.Stop();
 }
 
 TEST_F(AlertSchedulerTest, SavesLandInChangeOrderUnderConcurrentChanges)
