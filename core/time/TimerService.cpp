@@ -225,6 +225,7 @@ void TimerService::ThreadLoop()
 {
     std::function<void()> work;
     for (;;) {
+        bool run = true;
         {
             std::unique_lock lock(_mutex);
             _readyChanged.wait(lock, [this] { return _stopping || !_ready.empty() || !_watched; });
@@ -235,37 +236,38 @@ void TimerService::ThreadLoop()
                 return;
             } else {
                 _watched = true;
+                run = false;
             }
         }
-        if (!work)
-            Watch(work);
-        if (work) {
+        if (!run)
+            run = Watch(work);
+        if (run) {
             RunWork(work);
             work = nullptr; // what it holds goes before the next wait
         }
     }
 }
 
-void TimerService::Watch(std::function<void()>& work)
+bool TimerService::Watch(std::function<void()>& work)
 {
     for (;;) {
         try {
-            if (!WatchStep(work))
-                return;
+            if (const auto given = WatchStep(work))
+                return *given;
         } catch (...) {
-            // Giving up here would leave every later deadline unserved until work wakes a thread; log, rest and
-            // go on.
+            // Leaving the watch here would leave later deadlines unserved; log, rest and go on.
             LogEscaped("Timer thread failed; it goes on", std::current_exception());
             Quietly([this] { Backoff(); });
         }
     }
 }
 
-bool TimerService::WatchStep(std::function<void()>& work)
+std::optional<bool> TimerService::WatchStep(std::function<void()>& work)
 {
     std::optional<LocalDateTime> next;
     size_t released = 0;
     bool givenUp = false;
+    bool taken = false;
     {
         std::lock_guard lock(_mutex);
         _wakeRequested = false;
@@ -291,6 +293,7 @@ bool TimerService::WatchStep(std::function<void()>& work)
             if (!_ready.empty()) {
                 work = std::move(_ready.front());
                 _ready.pop_front();
+                taken = true;
             }
         } else if (!_pending.empty()) {
             next = _pending.begin()->first.deadline;
@@ -300,10 +303,10 @@ bool TimerService::WatchStep(std::function<void()>& work)
         // The rest of the work and the watch each go to a thread of their own; on stop the others are woken
         // by Stop.
         WakeWorkers(released);
-        return false;
+        return taken;
     }
     WaitForWake(next);
-    return true;
+    return std::nullopt;
 }
 
 void TimerService::WaitForWake(std::optional<LocalDateTime> next)

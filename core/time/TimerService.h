@@ -27,9 +27,9 @@ namespace Chimora {
 // wakes it. The thread the deadline wakes runs that work itself and hands the watch to an idle thread first:
 // passing the work to another thread instead would add that thread's wake-up to every deadline. On Linux the
 // watch waits on a timerfd set to the deadline's instant on CLOCK_REALTIME, so a wait ends at the right
-// wall-clock time after a suspend, and a clock set by hand re-arms it at once. While a test holds the clock, the thread
-// waits for the test to move it instead. Without a timerfd or a wake-up descriptor it still meets every deadline, by
-// waiting in steps of at most a second.
+// wall-clock time after a suspend, and a clock set by hand re-arms it at once. While a test holds the clock,
+// the watch waits for the test to move it instead. Without a timerfd or a wake-up descriptor it still meets
+// every deadline, by waiting in steps of at most a second.
 class TimerService {
 public:
     using Handle = uint64_t;
@@ -76,10 +76,11 @@ private:
     };
 
     void ThreadLoop();
-    // Watches the deadlines until work is due or the service stops, then gives the watch up; work is the first
-    // piece of work released, for the caller to run, the rest are left for the other threads.
-    void Watch(std::function<void()>& work);
-    bool WatchStep(std::function<void()>& work);
+    // Watches the deadlines until work is due or the service stops, then gives the watch up. True when work was
+    // set to the first piece of work released, for the caller to run; the rest are left for the other threads.
+    bool Watch(std::function<void()>& work);
+    // One look at the deadlines and one wait; none while the watch goes on, else what Watch returns.
+    std::optional<bool> WatchStep(std::function<void()>& work);
     void WaitForWake(std::optional<LocalDateTime> next);
     void Backoff();
     static void RunWork(std::function<void()>& work) noexcept;
