@@ -59,9 +59,11 @@ std::atomic<long> PathFaults{-1};
 thread_local int64_t WokenHere = 0;
 thread_local long FaultsAtWake = 0;
 
+// Nanoseconds on the system clock. Not Clock::Now(): the local time takes the C library's time zone lock, which
+// would tie the threads measured here to each other at the very moment they all wake.
 int64_t TicksNow()
 {
-    return Clock::Now().time_since_epoch().count();
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 long ThreadFaults()
@@ -174,13 +176,14 @@ private:
             const LocalDateTime deadline = *std::exchange(_deadline, std::nullopt);
             lock.unlock();
             const auto instant = Clock::ToInstant(deadline).time_since_epoch();
+            const int64_t due = duration_cast<nanoseconds>(instant).count();
             itimerspec spec{};
             spec.it_value.tv_sec = duration_cast<seconds>(instant).count();
             spec.it_value.tv_nsec = duration_cast<nanoseconds>(instant % seconds(1)).count();
             ::timerfd_settime(_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
             uint64_t expirations = 0;
             [[maybe_unused]] const auto read = ::read(_fd, &expirations, sizeof expirations);
-            const double late = duration<double, std::milli>(Clock::Now() - deadline).count();
+            const double late = static_cast<double>(TicksNow() - due) / 1e6;
             lock.lock();
             _late = late;
             _changed.notify_all();
@@ -258,7 +261,8 @@ Figures Measure(const fs::path& path, milliseconds lead, int rounds, TimerServic
                 std::fprintf(stderr, "%s never sounded\n", path.c_str());
                 std::exit(1);
             }
-            const auto ms = [&](int64_t at) { return (at - deadline.time_since_epoch().count()) / 1e4; };
+            const int64_t due = duration_cast<nanoseconds>(Clock::ToInstant(deadline).time_since_epoch()).count();
+            const auto ms = [&](int64_t at) { return static_cast<double>(at - due) / 1e6; };
             figures.playing.push_back(ms(*startedAt));
             figures.handed.push_back(ms(Started.load()));
             figures.loadedAhead += ms(Loaded.load()) < 0;
