@@ -6,6 +6,9 @@
 //
 // Each round is a lone alert heard for the first time: the file was just touched (nothing decoded is kept
 // for it), the alert is armed a little ahead of its time, and the audio device is closed when it has sounded.
+// The time is also split where the timer service's thread comes back from its wait: before is the machine's
+// wake-up, as the bare loop has it too; after is the program's own path to the sound, with the minor page faults
+// that thread takes on the way (each first touch of a page costs the path time).
 // Usage: latency_bench [rounds per format, default 200] [only the formats whose name holds this text]
 #include "AlertItem.h"
 #include "AudioUtils.h"
@@ -35,6 +38,8 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -47,10 +52,25 @@ namespace {
 // When the round's sound was handed to OpenAL to play, and when its samples were; zero until then.
 std::atomic<int64_t> Started{0};
 std::atomic<int64_t> Loaded{0};
+// When the timer service's thread last came back from its wait; the minor page faults of the thread that
+// started the sound since it came back from that wait (-1: another thread started it).
+std::atomic<int64_t> Woken{0};
+std::atomic<long> PathFaults{-1};
+thread_local int64_t WokenHere = 0;
+thread_local long FaultsAtWake = 0;
 
+// Nanoseconds on the system clock. Not Clock::Now(): the local time takes the C library's time zone lock, which
+// would tie the threads measured here to each other at the very moment they all wake.
 int64_t TicksNow()
 {
-    return Clock::Now().time_since_epoch().count();
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+long ThreadFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }
 
 } // namespace
@@ -69,8 +89,21 @@ extern "C" void alSourcePlay(unsigned source)
     using Real = void (*)(unsigned);
     static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "alSourcePlay"));
     int64_t none = 0;
-    Started.compare_exchange_strong(none, TicksNow());
+    if (Started.compare_exchange_strong(none, TicksNow()))
+        PathFaults = WokenHere == Woken.load() ? ThreadFaults() - FaultsAtWake : -1;
     real(source);
+}
+
+// The timer service's wait (the bare loop reads its timerfd instead); nothing else in this process polls.
+extern "C" int poll(pollfd* fds, nfds_t count, int timeoutMs)
+{
+    using Real = int (*)(pollfd*, nfds_t, int);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "poll"));
+    const int ready = real(fds, count, timeoutMs);
+    WokenHere = TicksNow();
+    FaultsAtWake = ThreadFaults();
+    Woken = WokenHere;
+    return ready;
 }
 
 namespace {
@@ -143,13 +176,14 @@ private:
             const LocalDateTime deadline = *std::exchange(_deadline, std::nullopt);
             lock.unlock();
             const auto instant = Clock::ToInstant(deadline).time_since_epoch();
+            const int64_t due = duration_cast<nanoseconds>(instant).count();
             itimerspec spec{};
             spec.it_value.tv_sec = duration_cast<seconds>(instant).count();
             spec.it_value.tv_nsec = duration_cast<nanoseconds>(instant % seconds(1)).count();
             ::timerfd_settime(_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
             uint64_t expirations = 0;
             [[maybe_unused]] const auto read = ::read(_fd, &expirations, sizeof expirations);
-            const double late = duration<double, std::milli>(Clock::Now() - deadline).count();
+            const double late = static_cast<double>(TicksNow() - due) / 1e6;
             lock.lock();
             _late = late;
             _changed.notify_all();
@@ -170,6 +204,9 @@ struct Figures {
     int loadedAhead = 0;          // rounds whose samples were in OpenAL before the deadline
     std::vector<double> readying; // from arming to the samples in OpenAL
     std::vector<double> added;    // started less the bare loop's lateness in the same round: what the path adds
+    std::vector<double> woken;    // the timer service's thread back from its wait
+    std::vector<double> path;     // from then to the sound started
+    std::vector<double> faults;   // minor page faults on that path, when one thread took it all
 };
 
 std::string Percentiles(std::vector<double> ms)
@@ -202,6 +239,7 @@ Figures Measure(const fs::path& path, milliseconds lead, int rounds, TimerServic
         fs::last_write_time(path, fs::file_time_type::clock::now());
         Started = 0;
         Loaded = 0;
+        PathFaults = -1;
         {
             std::lock_guard lock(mutex);
             startedAt.reset();
@@ -223,11 +261,16 @@ Figures Measure(const fs::path& path, milliseconds lead, int rounds, TimerServic
                 std::fprintf(stderr, "%s never sounded\n", path.c_str());
                 std::exit(1);
             }
-            const auto ms = [&](int64_t at) { return (at - deadline.time_since_epoch().count()) / 1e4; };
+            const int64_t due = duration_cast<nanoseconds>(Clock::ToInstant(deadline).time_since_epoch()).count();
+            const auto ms = [&](int64_t at) { return static_cast<double>(at - due) / 1e6; };
             figures.playing.push_back(ms(*startedAt));
             figures.handed.push_back(ms(Started.load()));
             figures.loadedAhead += ms(Loaded.load()) < 0;
             figures.readying.push_back(ms(Loaded.load()) - ms(armedAt));
+            figures.woken.push_back(ms(Woken.load()));
+            figures.path.push_back(ms(Started.load()) - ms(Woken.load()));
+            if (PathFaults.load() >= 0)
+                figures.faults.push_back(static_cast<double>(PathFaults.load()));
         }
         figures.bare.push_back(bare.WaitLateness());
         figures.added.push_back(figures.handed.back() - figures.bare.back());
@@ -269,10 +312,17 @@ int main(int argc, char** argv)
             continue;
         const Figures figures = Measure(path, lead, rounds, service, bare);
         std::printf("%-10s to OpenAL play %s | PlayAudio returned %s\n%-10s bare timerfd  %s | "
-                    "added   %s\n%-10s samples in OpenAL before the deadline in %d of %d rounds; arming to them %s\n",
+                    "added   %s\n%-10s timer woken   %s | woken to play %s\n"
+                    "%-10s samples in OpenAL before the deadline in %d of %d rounds; arming to them %s\n",
                     name, Percentiles(figures.handed).c_str(), Percentiles(figures.playing).c_str(), "",
-                    Percentiles(figures.bare).c_str(), Percentiles(figures.added).c_str(), "", figures.loadedAhead,
+                    Percentiles(figures.bare).c_str(), Percentiles(figures.added).c_str(), "",
+                    Percentiles(figures.woken).c_str(), Percentiles(figures.path).c_str(), "", figures.loadedAhead,
                     rounds, Percentiles(figures.readying).c_str());
+        if (figures.faults.empty())
+            std::printf("%-10s the sound was started on another thread than the one the deadline woke\n", "");
+        else
+            std::printf("%-10s minor page faults from woken to play (%zu rounds) %s\n", "", figures.faults.size(),
+                        Percentiles(figures.faults).c_str());
         std::fflush(stdout);
     }
     service.Stop();

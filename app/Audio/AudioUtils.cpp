@@ -76,10 +76,15 @@ void PrepareAudio(const std::string& path)
             return;
         LibraryMessages::Clear();
         auto buffer = Load(*sound);
+        if (!buffer)
+            return;
+        // The sound too is made now, with the file attached: making it at the play takes an OpenAL source then.
+        auto playback = std::make_unique<Playback>();
+        playback->Attach(std::move(buffer));
         // Anything the library complained of (an audio device that would not open) is for the play to
         // find and report.
-        if (buffer && LibraryMessages::FirstLine().empty())
-            Worker().Hold(path, *stamp, std::move(buffer), until);
+        if (LibraryMessages::FirstLine().empty())
+            Worker().Hold(path, *stamp, std::move(playback), until);
     } catch (...) {
         // Reported, if it happens again, when the sound is played.
     }
@@ -94,17 +99,17 @@ bool PlayAudio(const std::string& path, int32_t volume)
     try {
         RegisterDecoders();
         LibraryMessages::Clear();
-        auto playback = std::make_unique<Playback>();
         // Readied ahead, only the sound is left to start; otherwise the file is loaded now.
-        auto buffer = Worker().Take(path, *stamp);
-        if (!buffer) {
+        auto playback = Worker().Take(path, *stamp);
+        if (!playback) {
             // SFML's own file readers are never asked: they trust a header's sizes (a WAV without its format
             // chunk divides by zero in them, one that claims 4 GiB is allocated in full).
-            buffer = Load(*Cache().Get(path, *stamp));
+            auto buffer = Load(*Cache().Get(path, *stamp));
             if (!buffer)
                 throw Failure("The file cannot be decoded", LibraryMessages::FirstLine());
+            playback = std::make_unique<Playback>();
+            playback->Attach(std::move(buffer));
         }
-        playback->Attach(std::move(buffer));
         playback->Sound.setVolume(static_cast<float>(std::clamp(volume, 0, 100)));
         playback->Sound.play();
         // Without a usable output SFML reports nothing through its return values: loading succeeds and the

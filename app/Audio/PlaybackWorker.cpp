@@ -52,17 +52,16 @@ void PlaybackWorker::Add(std::unique_ptr<Playback> playback)
         StartLocked();
 }
 
-void PlaybackWorker::Hold(const std::string& path, FileStamp stamp, std::shared_ptr<const sf::SoundBuffer> buffer,
-                          Instant until)
+void PlaybackWorker::Hold(const std::string& path, FileStamp stamp, std::unique_ptr<Playback> playback, Instant until)
 {
-    std::shared_ptr<const sf::SoundBuffer> replaced; // released without the lock, after it
+    std::unique_ptr<Playback> replaced; // released without the lock, after it
     std::lock_guard lock(_mutex);
     if (_stopping) {
-        replaced = std::move(buffer);
+        replaced = std::move(playback);
         return;
     }
     auto& held = _held[path];
-    replaced = std::exchange(held.buffer, std::move(buffer));
+    replaced = std::exchange(held.playback, std::move(playback));
     held.stamp = stamp;
     held.until = until;
     _heldChanged = true;
@@ -79,17 +78,17 @@ bool PlaybackWorker::Extend(const std::string& path, FileStamp stamp, Instant un
     return true;
 }
 
-std::shared_ptr<const sf::SoundBuffer> PlaybackWorker::Take(const std::string& path, FileStamp stamp)
+std::unique_ptr<Playback> PlaybackWorker::Take(const std::string& path, FileStamp stamp)
 {
-    std::shared_ptr<const sf::SoundBuffer> buffer;
-    std::shared_ptr<const sf::SoundBuffer> stale; // an older version of the file; released after the lock
+    std::unique_ptr<Playback> playback;
+    std::unique_ptr<Playback> stale; // an older version of the file; released after the lock
     std::lock_guard lock(_mutex);
     const auto found = _held.find(path);
     if (found == _held.end())
         return nullptr;
-    (found->second.stamp == stamp ? buffer : stale) = std::move(found->second.buffer);
+    (found->second.stamp == stamp ? playback : stale) = std::move(found->second.playback);
     _held.erase(found);
-    return buffer;
+    return playback;
 }
 
 bool PlaybackWorker::WaitUntilIdle(std::chrono::milliseconds timeout)
@@ -153,11 +152,11 @@ void PlaybackWorker::Run()
             playing.push_back({end, std::move(playback)});
         }
         _handedOver.clear();
-        std::vector<std::shared_ptr<const sf::SoundBuffer>> expired;
+        std::vector<std::unique_ptr<Playback>> expired;
         std::optional<Instant> next;
         for (auto entry = _held.begin(); entry != _held.end();) {
             if (entry->second.until <= now) {
-                expired.push_back(std::move(entry->second.buffer));
+                expired.push_back(std::move(entry->second.playback));
                 entry = _held.erase(entry);
             } else {
                 next = std::min(next.value_or(entry->second.until), entry->second.until);

@@ -39,8 +39,8 @@ struct Playback {
 // sleeps without end while there is nothing to look after. It is started on demand and joined by Stop or the
 // destructor, so it never outlives the program.
 //
-// It also holds files loaded ahead of their play for a while: the audio device stays open meanwhile, so that
-// the play itself only starts the sound.
+// It also holds sounds readied ahead of their play for a while, each with its file loaded: the audio device
+// stays open meanwhile, so that the play itself only starts the sound.
 class PlaybackWorker {
 public:
     using Instant = std::chrono::steady_clock::time_point;
@@ -57,13 +57,14 @@ public:
 
     // Takes a playback whose sound has started.
     void Add(std::unique_ptr<Playback> playback);
-    // Keeps a file's loaded version until it is taken or until passes, in place of one held before for path.
-    void Hold(const std::string& path, FileStamp stamp, std::shared_ptr<const sf::SoundBuffer> buffer, Instant until);
+    // Keeps a sound of a file's loaded version, not started, until it is taken or until passes, in place of one
+    // held before for path.
+    void Hold(const std::string& path, FileStamp stamp, std::unique_ptr<Playback> playback, Instant until);
     // Whether that version of the file is held; if so it is now held until then.
     bool Extend(const std::string& path, FileStamp stamp, Instant until);
-    // The held buffer of that version of the file, no longer held; none when there is none. An older
-    // version held for path is let go.
-    std::shared_ptr<const sf::SoundBuffer> Take(const std::string& path, FileStamp stamp);
+    // The held sound of that version of the file, no longer held; none when there is none. An older version
+    // held for path is let go.
+    std::unique_ptr<Playback> Take(const std::string& path, FileStamp stamp);
     // Waits until every playback handed over so far has ended and been released; false on timeout.
     bool WaitUntilIdle(std::chrono::milliseconds timeout);
     // Stops the sounds still playing, releases them and what is held, and joins the thread. A later Add or
@@ -77,7 +78,7 @@ private:
     };
     struct Held {
         FileStamp stamp;
-        std::shared_ptr<const sf::SoundBuffer> buffer;
+        std::unique_ptr<Playback> playback;
         Instant until;
     };
 

@@ -73,9 +73,8 @@ TimerService::TimerService(unsigned workers, SystemCalls calls)
 
     _clockSubscription = Clock::SubscribeChanged([this] { Wake(); });
     try {
-        _timerThread = _calls.StartThread([this] { TimerLoop(); });
-        for (unsigned i = 0; i < _workerCount; ++i)
-            _workers.push_back(_calls.StartThread([this] { WorkerLoop(); }));
+        for (unsigned i = 0; i <= _workerCount; ++i)
+            _threads.push_back(_calls.StartThread([this] { ThreadLoop(); }));
     } catch (...) {
         // A service that could not start leaves no thread running and no subscription pointing at it.
         Stop();
@@ -165,11 +164,9 @@ void TimerService::Stop()
     }
     SignalWake();
     _readyChanged.notify_all();
-    if (_timerThread.joinable())
-        _timerThread.join();
-    for (auto& worker : _workers)
-        worker.join();
-    _workers.clear();
+    for (auto& thread : _threads)
+        thread.join();
+    _threads.clear();
 }
 
 void TimerService::Wake()
@@ -199,8 +196,8 @@ void TimerService::SignalWake()
 
 void TimerService::WakeWorkers(size_t ready)
 {
-    // One worker per piece of work: waking them all would send the rest back to sleep for nothing. A worker
-    // looks at the queue before it waits, so work is never left while a worker is free.
+    // One thread per piece of work: waking them all would send the rest back to sleep for nothing. A thread
+    // looks at the queue and the watch before it waits, so neither is left while a thread is free.
     if (ready >= _workerCount) {
         _readyChanged.notify_all();
         return;
@@ -224,31 +221,58 @@ void TimerService::ReportSuccess(const char* call)
     std::erase(_failing, call);
 }
 
-void TimerService::TimerLoop()
+void TimerService::ThreadLoop()
+{
+    std::function<void()> work;
+    for (;;) {
+        bool run = true;
+        {
+            std::unique_lock lock(_mutex);
+            _readyChanged.wait(lock, [this] { return _stopping || !_ready.empty() || !_watched; });
+            if (!_ready.empty()) {
+                work = std::move(_ready.front());
+                _ready.pop_front();
+            } else if (_stopping) {
+                return;
+            } else {
+                _watched = true;
+                run = false;
+            }
+        }
+        if (!run)
+            run = Watch(work);
+        if (run) {
+            RunWork(work);
+            work = nullptr; // what it holds goes before the next wait
+        }
+    }
+}
+
+bool TimerService::Watch(std::function<void()>& work)
 {
     for (;;) {
         try {
-            if (!TimerStep())
-                return;
+            if (const auto given = WatchStep(work))
+                return *given;
         } catch (...) {
-            // Returning would leave every later deadline unserved; log, rest and go on.
+            // Leaving the watch here would leave later deadlines unserved; log, rest and go on.
             LogEscaped("Timer thread failed; it goes on", std::current_exception());
             Quietly([this] { Backoff(); });
         }
     }
 }
 
-bool TimerService::TimerStep()
+std::optional<bool> TimerService::WatchStep(std::function<void()>& work)
 {
     std::optional<LocalDateTime> next;
     size_t released = 0;
+    bool givenUp = false;
+    bool taken = false;
     {
         std::lock_guard lock(_mutex);
-        if (_stopping)
-            return false;
         _wakeRequested = false;
         const auto now = Clock::Now();
-        while (!_pending.empty() && _pending.begin()->first.deadline <= now) {
+        while (!_stopping && !_pending.empty() && _pending.begin()->first.deadline <= now) {
             auto node = _pending.extract(_pending.begin());
             Wait& wait = node.mapped();
             if (wait.ahead && wait.due > now) {
@@ -263,12 +287,26 @@ bool TimerService::TimerStep()
             }
             ++released;
         }
-        if (!_pending.empty())
+        givenUp = _stopping || released > 0;
+        if (givenUp) {
+            _watched = false;
+            if (!_ready.empty()) {
+                work = std::move(_ready.front());
+                _ready.pop_front();
+                taken = true;
+            }
+        } else if (!_pending.empty()) {
             next = _pending.begin()->first.deadline;
+        }
     }
-    WakeWorkers(released);
+    if (givenUp) {
+        // The rest of the work and the watch each go to a thread of their own; on stop the others are woken
+        // by Stop.
+        WakeWorkers(released);
+        return taken;
+    }
     WaitForWake(next);
-    return true;
+    return std::nullopt;
 }
 
 void TimerService::WaitForWake(std::optional<LocalDateTime> next)
@@ -339,24 +377,13 @@ void TimerService::Backoff()
     _wakeChanged.wait_for(lock, FailureRest, [this] { return _stopping; });
 }
 
-void TimerService::WorkerLoop()
+void TimerService::RunWork(std::function<void()>& work) noexcept
 {
-    for (;;) {
-        std::function<void()> work;
-        {
-            std::unique_lock lock(_mutex);
-            _readyChanged.wait(lock, [this] { return _stopping || !_ready.empty(); });
-            if (_ready.empty())
-                return;
-            work = std::move(_ready.front());
-            _ready.pop_front();
-        }
-        try {
-            work();
-        } catch (...) {
-            // One failing piece of work must not take the pool, and every later alert, with it.
-            LogEscaped("Timer work failed", std::current_exception());
-        }
+    try {
+        work();
+    } catch (...) {
+        // One failing piece of work must not take the pool, and every later alert, with it.
+        LogEscaped("Timer work failed", std::current_exception());
     }
 }
 

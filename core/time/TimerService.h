@@ -23,11 +23,13 @@ namespace Chimora {
 
 // One-shot waits until a local wall-clock time, whose work runs on a small worker pool.
 //
-// One timer thread sleeps until the earliest deadline and nothing else wakes it. On Linux it waits on a
-// timerfd set to the deadline's instant on CLOCK_REALTIME, so a wait ends at the right wall-clock time after
-// a suspend, and a clock set by hand re-arms it at once. While a test holds the clock, the thread waits for the
-// test to move it instead. Without a timerfd or a wake-up descriptor it still meets every deadline, by waiting
-// in steps of at most a second.
+// One of the service's threads at a time watches the deadlines: it sleeps until the earliest and nothing else
+// wakes it. The thread the deadline wakes runs that work itself and hands the watch to an idle thread first:
+// passing the work to another thread instead would add that thread's wake-up to every deadline. On Linux the
+// watch waits on a timerfd set to the deadline's instant on CLOCK_REALTIME, so a wait ends at the right
+// wall-clock time after a suspend, and a clock set by hand re-arms it at once. While a test holds the clock,
+// the watch waits for the test to move it instead. Without a timerfd or a wake-up descriptor it still meets
+// every deadline, by waiting in steps of at most a second.
 class TimerService {
 public:
     using Handle = uint64_t;
@@ -63,7 +65,7 @@ public:
     // Drops a pending wait; its work never runs. False when it already ran, is running or is unknown.
     bool Cancel(Handle handle);
     size_t PendingCount() const;
-    // Ends the timer thread and the workers; pending waits are dropped, running work is finished first.
+    // Ends the service's threads; pending waits are dropped, work released or running is finished first.
     void Stop();
 
 private:
@@ -73,16 +75,20 @@ private:
         auto operator<=>(const Key&) const = default;
     };
 
-    void TimerLoop();
-    bool TimerStep();
+    void ThreadLoop();
+    // Watches the deadlines until work is due or the service stops, then gives the watch up. True when work was
+    // set to the first piece of work released, for the caller to run; the rest are left for the other threads.
+    bool Watch(std::function<void()>& work);
+    // One look at the deadlines and one wait; none while the watch goes on, else what Watch returns.
+    std::optional<bool> WatchStep(std::function<void()>& work);
     void WaitForWake(std::optional<LocalDateTime> next);
     void Backoff();
-    void WorkerLoop();
+    static void RunWork(std::function<void()>& work) noexcept;
     void Wake();
-    // Asks the timer thread to look again: the request is made under the lock, the signal after it.
+    // Asks the watching thread to look again: the request is made under the lock, the signal after it.
     void RequestWakeLocked();
     void SignalWake();
-    // Wakes one worker for each piece of work made ready; the caller has let go of the lock.
+    // Wakes one thread for each piece of work made ready or watch given up; the caller has let go of the lock.
     void WakeWorkers(size_t ready);
     // Logs a failed call once until the same call succeeds again.
     void ReportFailure(const char* call, int error);
@@ -100,17 +106,17 @@ private:
     std::unordered_map<Handle, LocalDateTime> _deadlines;
     std::deque<std::function<void()>> _ready;
     std::condition_variable _readyChanged;
-    std::condition_variable _wakeChanged; // for a timer thread that has no wake-up descriptor
+    std::condition_variable _wakeChanged; // for a watch that has no wake-up descriptor
     bool _wakeRequested = false;
+    bool _watched = false; // a thread watches the deadlines
     Handle _lastHandle = 0;
     bool _stopping = false;
 
     UniqueFd _timerFd;
     UniqueFd _wakeFd;
-    std::vector<std::string_view> _failing; // calls whose failure is logged; the timer thread's own
+    std::vector<std::string_view> _failing; // calls whose failure is logged; the watching thread's own
     int _clockSubscription = 0;
-    std::thread _timerThread;
-    std::vector<std::thread> _workers;
+    std::vector<std::thread> _threads; // the workers and one more, so that one can watch while all work
 };
 
 } // namespace Chimora

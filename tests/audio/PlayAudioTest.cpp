@@ -142,6 +142,21 @@ TEST_F(PlayAudioTest, PreparedSoundPlaysAsTheFileIsNow)
     EXPECT_TRUE(log.Entries().empty());
 }
 
+// A sound readied ahead on another thread, as the timer's threads ready an alert's, plays at its play's volume.
+TEST_F(PlayAudioTest, PreparedSoundPlaysAtTheVolumeOfItsPlay)
+{
+    const fs::path tone = Tone("tone.wav", 0.3);
+    ASSERT_TRUE(AudioUtils::PlayAudio(tone.string(), 100));
+    const float full = Recorded().Peak();
+    std::thread([&] { AudioUtils::PrepareAudio(tone.string()); }).join();
+    ASSERT_TRUE(AudioUtils::PlayAudio(tone.string(), 50));
+    const float half = Recorded().Peak();
+
+    EXPECT_GT(full, 0.2f);
+    EXPECT_NEAR(full / half, 2.0, 0.02);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
 TEST_F(PlayAudioTest, ShutdownStopsWhatPlaysAndPlayingWorksAfter)
 {
     ASSERT_TRUE(AudioUtils::PlayAudio(Tone("long.wav", 20).string(), 100));

@@ -182,6 +182,24 @@ TEST(TimerService, WaitsDueTogetherRunSideBySideOnEveryWorker)
     }
 }
 
+// The thread a deadline wakes runs that work, and hands the watch over the deadlines on before it: work that
+// runs long (a sound decoded at its time) holds up no later deadline, even on a service with one worker.
+TEST(TimerService, WorkThatRunsLongHoldsUpNoLaterDeadline)
+{
+    Support::FakeClock clock(At(2025, 6, 3, 12));
+    TimerService service(1);
+    std::atomic<bool> longStarted{false}, laterRan{false}, longSawLater{false};
+    service.Schedule(At(2025, 6, 3, 12, 0, 1), [&] {
+        longStarted = true;
+        longSawLater = Support::WaitUntil([&] { return laterRan.load(); });
+    });
+    service.Schedule(At(2025, 6, 3, 12, 0, 2), [&] { laterRan = true; });
+    clock.Set(At(2025, 6, 3, 12, 0, 1));
+    ASSERT_TRUE(Support::WaitUntil([&] { return longStarted.load(); }));
+    clock.Set(At(2025, 6, 3, 12, 0, 2));
+    EXPECT_TRUE(Support::WaitUntil([&] { return longSawLater.load(); }));
+}
+
 // Many threads arm and cancel at once on the real clock: every wait not cancelled runs exactly once, and a
 // wait whose cancel succeeded never runs.
 TEST(TimerService, ManyWaitsAcrossThreadsEachRunOnceUnlessCancelled)
