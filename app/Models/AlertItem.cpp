@@ -114,6 +114,13 @@ void AlertItem::RaisePlayed(bool reminder)
     (reminder ? ReminderPlayed : AlertPlayed).Raise(*this, id);
 }
 
+bool AlertItem::HasSound(bool reminder) const
+{
+    std::lock_guard lock(_mutex);
+    const auto& sound = reminder ? _reminderSound : _alertSound;
+    return sound && !sound->empty();
+}
+
 std::optional<LocalDateTime> AlertItem::FirstAlertTimeAfter(LocalDateTime t) const
 {
     std::lock_guard lock(_mutex);

@@ -161,6 +161,7 @@ private:
     // endedWait: the token of the wait whose continuation re-arms; none for an arming call from outside.
     // now: the clock as read by the caller; read here when not given.
     void RaisePlayed(bool reminder);
+    bool HasSound(bool reminder) const;
     void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr,
                std::optional<LocalDateTime> now = std::nullopt);
     // renew: put a fresh cancellation source in place, as every cancel but the last one does.

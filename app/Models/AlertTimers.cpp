@@ -110,16 +110,16 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::op
         auto token = timer.source.Token();
         // The handle is only known once scheduled; the work reads it under the timer lock held here.
         auto handleSlot = std::make_shared<std::atomic<TimerService::Handle>>(0);
-        const auto handle = service.Schedule(
-            deadline,
-            [self, token, handleSlot, reminder, deadline] {
-                if (token->load())
-                    return;
-                if (const auto alert = self.lock())
-                    alert->OnWaitEnded(reminder, *handleSlot, token.get(), deadline);
-            },
-            PrepareAhead,
-            [self, token, reminder] {
+        auto work = [self, token, handleSlot, reminder, deadline] {
+            if (token->load())
+                return;
+            if (const auto alert = self.lock())
+                alert->OnWaitEnded(reminder, *handleSlot, token.get(), deadline);
+        };
+        // A silent alert has nothing to ready; a list of thousands of them then arms one step per wait, not two.
+        TimerService::Handle handle = 0;
+        if (HasSound(reminder))
+            handle = service.Schedule(deadline, std::move(work), PrepareAhead, [self, token, reminder] {
                 if (token->load())
                     return;
                 if (const auto alert = self.lock())
@@ -127,6 +127,8 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::op
                         !sound.empty())
                         SoundOutput::Prepare(sound);
             });
+        else
+            handle = service.Schedule(deadline, std::move(work));
         handleSlot->store(handle);
         timer.task = handle;
     } catch (const std::exception& e) {
