@@ -20,7 +20,7 @@ using namespace std::chrono;
 namespace Chimora {
 namespace {
 
-// How long the timer thread waits blind (without a timerfd or a wake-up descriptor) before it looks at the
+// How long the watching thread waits blind (without a timerfd or a wake-up descriptor) before it looks at the
 // clock again: short enough that a deadline, a suspend or a clock change is noticed within it.
 constexpr auto LongestBlindWait = milliseconds(1000);
 // How long it rests after a failure, so that a failure that repeats does not spin.
@@ -63,7 +63,7 @@ TimerService::SystemCalls TimerService::SystemCalls::Real()
 TimerService::TimerService(unsigned workers, SystemCalls calls)
     : _calls(std::move(calls)), _workerCount(std::max(1u, workers))
 {
-    // Either descriptor may be missing: the timer thread then waits in bounded steps instead.
+    // Either descriptor may be missing: the watching thread then waits in bounded steps instead.
     _wakeFd = UniqueFd(_calls.EventFd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!_wakeFd)
         ReportFailure("eventfd", errno);
@@ -125,7 +125,7 @@ TimerService::Handle TimerService::Schedule(LocalDateTime deadline, std::functio
         earliest = _pending.empty() || Key{first, handle} < _pending.begin()->first;
         _pending.emplace(Key{first, handle}, Wait{std::move(work), std::move(ahead), deadline});
         _deadlines.emplace(handle, first);
-        // Only a new earliest deadline changes what the timer thread waits for.
+        // Only a new earliest deadline changes what the watching thread waits for.
         if (earliest)
             RequestWakeLocked();
     }
@@ -185,7 +185,7 @@ void TimerService::RequestWakeLocked()
 
 void TimerService::SignalWake()
 {
-    // After the lock is let go, so that the timer thread, woken, does not at once wait for it. Neither signal
+    // After the lock is let go, so that the watching thread, woken, does not at once wait for it. Neither signal
     // can be missed: the flag is read under the lock, and the eventfd keeps its count until it is read.
     _wakeChanged.notify_all();
     if (_wakeFd) {
