@@ -2,15 +2,14 @@
 #include "SettingsChanges.h"
 
 #include "SettingsStore.h"
+#include "UiThread.h"
 
 namespace Chimora {
 
 SettingsChanges::SettingsChanges(SettingsStore& store, QObject* parent) : QObject(parent), _store(store)
 {
-    _subscription = _store.Subscribe([this](const BaseSettings& settings) {
-        QMetaObject::invokeMethod(
-            this, [this, settings] { emit Changed(settings); }, Qt::QueuedConnection);
-    });
+    _subscription = _store.Subscribe(
+        [this](const BaseSettings& settings) { UiThread::Post(this, [this, settings] { emit Changed(settings); }); });
 }
 
 SettingsChanges::~SettingsChanges()

@@ -5,6 +5,7 @@
 #include "DateTimeUtils.h"
 #include "DesktopUtils.h"
 #include "Log.h"
+#include "UiThread.h"
 
 #include <QMetaObject>
 
@@ -37,7 +38,7 @@ void HomePageViewModel::Start()
 
 void HomePageViewModel::Post(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    UiThread::Post(this, std::move(work));
 }
 
 // The scheduler tells of changes on the thread that made them; the rows follow on the UI thread, in order.

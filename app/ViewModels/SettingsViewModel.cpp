@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "SleepUtils.h"
 #include "SystemUtils.h"
+#include "UiThread.h"
 #include "WallpaperPath.h"
 
 #include <QMetaObject>
@@ -88,7 +89,7 @@ QString SettingsViewModel::VersionText() const
 
 void SettingsViewModel::Post(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    UiThread::Post(this, std::move(work));
 }
 
 void SettingsViewModel::UpdateTransparency()

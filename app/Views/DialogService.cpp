@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DialogService.h"
+#include "UiThread.h"
 
 #include <QVariantMap>
 
@@ -43,8 +44,7 @@ std::shared_future<DialogService::Button> DialogService::Show(ContentDialogOptio
     pending->Context = context;
     pending->OnDone = std::move(done);
     auto result = pending->Result.get_future().share();
-    QMetaObject::invokeMethod(
-        this, [this, pending] { Enqueue(pending); }, Qt::QueuedConnection);
+    UiThread::Post(this, [this, pending] { Enqueue(pending); });
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "SettingsStore.h"
 #include "SystemUtils.h"
 #include "Theme.h"
+#include "UiThread.h"
 #include "WallpaperBlur.h"
 #include "WindowSize.h"
 #include "WindowTransparency.h"
@@ -169,14 +170,10 @@ void MainWindow::OnWallpaperImage(std::shared_ptr<const QImage> image)
     if (!image)
         return;
     // The window's image is the UI thread's; a post to a window controller already gone is dropped.
-    QMetaObject::invokeMethod(
-        this,
-        [this, image = std::move(image)]() mutable {
-            _wallpaperSlot->Set(std::move(image));
-            _viewModel->SetWallpaper(QUrl(QStringLiteral("image://wallpaper/%1").arg(++_wallpaperNumber)),
-                                     std::nullopt);
-        },
-        Qt::QueuedConnection);
+    UiThread::Post(this, [this, image = std::move(image)]() mutable {
+        _wallpaperSlot->Set(std::move(image));
+        _viewModel->SetWallpaper(QUrl(QStringLiteral("image://wallpaper/%1").arg(++_wallpaperNumber)), std::nullopt);
+    });
 }
 
 void MainWindow::StartMinimized()
