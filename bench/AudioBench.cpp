@@ -3,6 +3,7 @@
 // after a sound ends the playback worker releases it. Runs on OpenAL Soft's null backend, which plays in
 // real time into nothing, with a short mixing period so that "the sound ended" is known to ~1.5 ms.
 #include "AudioUtils.h"
+#include "BenchTones.h"
 #include "HalfSecondMidi.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -25,33 +26,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int Rate = 44100;
+using BenchTones::Rate;
 constexpr int MixingPeriod = 64;
 
-const fs::path& Folder()
-{
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "chimora-bench-XXXXXX").string();
-        return fs::path(::mkdtemp(pattern.data()));
-    }();
-    return folder;
-}
-
-fs::path Tone(const std::string& name, int format, double seconds)
-{
-    const fs::path path = Folder() / name;
-    SF_INFO info{};
-    info.samplerate = Rate;
-    info.channels = 1;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    std::vector<float> samples(static_cast<size_t>(seconds * Rate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / Rate));
-    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
-    return path;
-}
+using BenchTones::Folder;
+using BenchTones::Tone;
 
 fs::path Midi()
 {

@@ -12,6 +12,7 @@
 // Usage: latency_bench [rounds per format, default 200] [only the formats whose name holds this text]
 #include "AlertItem.h"
 #include "AudioUtils.h"
+#include "BenchTones.h"
 #include "Clock.h"
 #include "HalfSecondMidi.h"
 #include "SoundOutput.h"
@@ -108,32 +109,9 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeoutMs)
 
 namespace {
 
-constexpr int Rate = 44100;
+using BenchTones::Rate;
 
-const fs::path& Folder()
-{
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "chimora-latency-XXXXXX").string();
-        return fs::path(::mkdtemp(pattern.data()));
-    }();
-    return folder;
-}
-
-fs::path Tone(const std::string& name, int format, double seconds)
-{
-    const fs::path path = Folder() / name;
-    SF_INFO info{};
-    info.samplerate = Rate;
-    info.channels = 2;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    std::vector<float> samples(static_cast<size_t>(seconds * Rate) * 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i / 2) / Rate));
-    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
-    sf_close(file);
-    return path;
-}
+using BenchTones::Folder;
 
 // Waits for one deadline at a time on its own timerfd, as the timer service's thread does, and nothing else.
 class BareTimerfd {
@@ -295,10 +273,12 @@ int main(int argc, char** argv)
     const fs::path midi = Folder() / "half-second.midi";
     std::ofstream(midi, std::ios::binary) << Support::HalfSecondMidi();
     const std::tuple<const char*, fs::path, milliseconds> sounds[] = {
-        {"wav 1 s", Tone("one-second.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1), milliseconds(300)},
-        {"flac 30 s", Tone("thirty-seconds.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 30), milliseconds(1000)},
-        {"mp3 1 s", Tone("one-second.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1), milliseconds(300)},
-        {"ogg 1 s", Tone("one-second.oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1), milliseconds(300)},
+        {"wav 1 s", BenchTones::Tone("one-second.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 2), milliseconds(300)},
+        {"flac 30 s", BenchTones::Tone("thirty-seconds.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 30, 2),
+         milliseconds(1000)},
+        {"mp3 1 s", BenchTones::Tone("one-second.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 2),
+         milliseconds(300)},
+        {"ogg 1 s", BenchTones::Tone("one-second.oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 2), milliseconds(300)},
         {"midi 0.5 s", midi, milliseconds(300)},
     };
 
