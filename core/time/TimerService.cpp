@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <stdexcept>
 #include <system_error>
 
 #include <poll.h>
@@ -118,14 +119,14 @@ TimerService::Handle TimerService::Schedule(LocalDateTime deadline, std::functio
     Handle handle = 0;
     {
         std::lock_guard lock(_mutex);
-        handle = ++_lastHandle;
         if (_stopping)
-            return handle;
+            return ++_lastSerial << SlotBits; // names no slot: cancelling it finds nothing
         const LocalDateTime first = ahead ? deadline - std::max(lead, Ticks::zero()) : deadline;
-        earliest = _pending.empty() || Key{first, handle} < _pending.begin()->first;
-        _pending.emplace(Key{first, handle}, Wait{std::move(work), std::move(ahead), deadline});
-        _deadlines.emplace(handle, first);
-        // Only a new earliest deadline changes what the watching thread waits for.
+        // Only a new earliest deadline changes what the watching thread waits for; among equal deadlines the
+        // older wait goes first.
+        const Entry* top = EarliestLocked();
+        earliest = !top || first < top->deadline;
+        handle = AddWaitLocked(first, Wait{std::move(work), std::move(ahead), deadline});
         if (earliest)
             RequestWakeLocked();
     }
@@ -137,18 +138,102 @@ TimerService::Handle TimerService::Schedule(LocalDateTime deadline, std::functio
 bool TimerService::Cancel(Handle handle)
 {
     std::lock_guard lock(_mutex);
-    const auto found = _deadlines.find(handle);
-    if (found == _deadlines.end())
+    Wait* wait = FindLocked(handle);
+    if (!wait)
         return false;
-    _pending.erase(Key{found->second, handle});
-    _deadlines.erase(found);
+    FreeLocked(*wait);
+    CompactLocked();
     return true;
 }
 
 size_t TimerService::PendingCount() const
 {
     std::lock_guard lock(_mutex);
-    return _pending.size();
+    return _live;
+}
+
+TimerService::Handle TimerService::AddWaitLocked(LocalDateTime first, Wait wait)
+{
+    // Room is made first, so that once the slot is taken nothing can fail; the free list always has room for
+    // every slot, so that freeing one never allocates.
+    if (_heap.size() == _heap.capacity())
+        _heap.reserve(std::max<size_t>(64, _heap.capacity() * 2));
+    uint32_t slot = 0;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        if (_waits.size() > SlotMask)
+            throw std::length_error("Too many timer waits");
+        if (_waits.size() == _waits.capacity()) {
+            const size_t room = std::max<size_t>(64, _waits.capacity() * 2);
+            _freeSlots.reserve(room);
+            _waits.reserve(room);
+        }
+        slot = static_cast<uint32_t>(_waits.size());
+        _waits.emplace_back();
+    }
+    const Handle handle = (++_lastSerial << SlotBits) | slot;
+    wait.handle = handle;
+    _waits[slot] = std::move(wait);
+    ++_live;
+    PushLocked(Entry{first, handle});
+    return handle;
+}
+
+TimerService::Wait* TimerService::FindLocked(Handle handle)
+{
+    const auto slot = static_cast<size_t>(handle & SlotMask);
+    if (handle == 0 || slot >= _waits.size() || _waits[slot].handle != handle)
+        return nullptr;
+    return &_waits[slot];
+}
+
+void TimerService::FreeLocked(Wait& wait)
+{
+    const auto slot = static_cast<uint32_t>(wait.handle & SlotMask);
+    wait.work = nullptr;
+    wait.ahead = nullptr;
+    wait.handle = 0;
+    _freeSlots.push_back(slot);
+    --_live;
+}
+
+namespace {
+// The heap functions keep the greatest element at the front: "greater" is the later deadline.
+constexpr auto Later = [](const auto& a, const auto& b) {
+    return a.deadline != b.deadline ? a.deadline > b.deadline : a.handle > b.handle;
+};
+} // namespace
+
+void TimerService::PushLocked(Entry entry)
+{
+    _heap.push_back(entry);
+    std::push_heap(_heap.begin(), _heap.end(), Later);
+}
+
+const TimerService::Entry* TimerService::EarliestLocked()
+{
+    while (!_heap.empty()) {
+        if (FindLocked(_heap.front().handle))
+            return &_heap.front();
+        PopEarliestLocked();
+    }
+    return nullptr;
+}
+
+void TimerService::PopEarliestLocked()
+{
+    std::pop_heap(_heap.begin(), _heap.end(), Later);
+    _heap.pop_back();
+}
+
+void TimerService::CompactLocked()
+{
+    if (_heap.size() < 64 || _heap.size() < 2 * _live)
+        return;
+    std::erase_if(_heap, [this](const Entry& entry) { return !FindLocked(entry.handle); });
+    std::make_heap(_heap.begin(), _heap.end(), Later);
 }
 
 void TimerService::Stop()
@@ -158,8 +243,10 @@ void TimerService::Stop()
         if (_stopping)
             return;
         _stopping = true;
-        _pending.clear();
-        _deadlines.clear();
+        _waits.clear();
+        _freeSlots.clear();
+        _heap.clear();
+        _live = 0;
         RequestWakeLocked();
     }
     SignalWake();
@@ -272,18 +359,20 @@ std::optional<bool> TimerService::WatchStep(std::function<void()>& work)
         std::lock_guard lock(_mutex);
         _wakeRequested = false;
         const auto now = Clock::Now();
-        while (!_stopping && !_pending.empty() && _pending.begin()->first.deadline <= now) {
-            auto node = _pending.extract(_pending.begin());
-            Wait& wait = node.mapped();
+        while (!_stopping) {
+            const Entry* top = EarliestLocked();
+            if (!top || top->deadline > now)
+                break;
+            const Handle handle = top->handle;
+            PopEarliestLocked();
+            Wait& wait = *FindLocked(handle);
             if (wait.ahead && wait.due > now) {
                 // The early part runs now; the wait stays, keyed by its own deadline.
                 _ready.push_back(std::exchange(wait.ahead, nullptr));
-                node.key().deadline = wait.due;
-                _deadlines[node.key().handle] = wait.due;
-                _pending.insert(std::move(node));
+                PushLocked(Entry{wait.due, handle});
             } else {
-                _deadlines.erase(node.key().handle);
                 _ready.push_back(std::move(wait.work));
+                FreeLocked(wait);
             }
             ++released;
         }
@@ -295,8 +384,8 @@ std::optional<bool> TimerService::WatchStep(std::function<void()>& work)
                 _ready.pop_front();
                 taken = true;
             }
-        } else if (!_pending.empty()) {
-            next = _pending.begin()->first.deadline;
+        } else if (const Entry* top = EarliestLocked()) {
+            next = top->deadline;
         }
     }
     if (givenUp) {

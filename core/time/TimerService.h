@@ -8,12 +8,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 struct itimerspec;
@@ -69,11 +67,31 @@ public:
     void Stop();
 
 private:
-    struct Key {
+    // A pending wait sits in a slot of _waits, which a handle names; the order of the deadlines is a binary heap
+    // of small entries beside it. A cancel frees the slot at once and leaves its heap entry to be skipped when it
+    // comes up: arming or re-arming thousands of alerts then costs no node per wait and no search.
+    struct Entry {
         LocalDateTime deadline;
-        Handle handle;
-        auto operator<=>(const Key&) const = default;
+        Handle handle; // also the order among equal deadlines: handles grow with each wait
     };
+    struct Wait {
+        std::function<void()> work;
+        std::function<void()> ahead; // runs first, at the entry's deadline; then the wait is keyed by due
+        LocalDateTime due;
+        Handle handle = 0; // 0 while the slot is free
+    };
+    static constexpr unsigned SlotBits = 24;
+    static constexpr Handle SlotMask = (Handle{1} << SlotBits) - 1;
+
+    Handle AddWaitLocked(LocalDateTime first, Wait wait);
+    Wait* FindLocked(Handle handle);
+    void FreeLocked(Wait& wait);
+    void PushLocked(Entry entry);
+    // The earliest entry of a live wait, after dropping those of waits already gone; nullptr when none is left.
+    const Entry* EarliestLocked();
+    void PopEarliestLocked();
+    // Rebuilds the heap without the entries of waits gone, once they outnumber the live ones.
+    void CompactLocked();
 
     void ThreadLoop();
     // Watches the deadlines until work is due or the service stops, then gives the watch up. True when work was
@@ -97,19 +115,16 @@ private:
     SystemCalls _calls;
     const unsigned _workerCount;
     mutable std::mutex _mutex;
-    struct Wait {
-        std::function<void()> work;
-        std::function<void()> ahead; // runs first, at the key's deadline; then the wait is keyed by due
-        LocalDateTime due;
-    };
-    std::map<Key, Wait> _pending;
-    std::unordered_map<Handle, LocalDateTime> _deadlines;
+    std::vector<Wait> _waits;
+    std::vector<uint32_t> _freeSlots;
+    std::vector<Entry> _heap; // a heap with the earliest entry at the front
+    size_t _live = 0;         // waits pending
     std::deque<std::function<void()>> _ready;
     std::condition_variable _readyChanged;
     std::condition_variable _wakeChanged; // for a watch that has no wake-up descriptor
     bool _wakeRequested = false;
     bool _watched = false; // a thread watches the deadlines
-    Handle _lastHandle = 0;
+    Handle _lastSerial = 0;
     bool _stopping = false;
 
     UniqueFd _timerFd;

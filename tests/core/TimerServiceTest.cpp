@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -231,6 +232,68 @@ TEST(TimerService, ManyWaitsAcrossThreadsEachRunOnceUnlessCancelled)
         cancels += cancelled[i];
     }
     EXPECT_GT(cancels, 0u);
+}
+
+// Waits armed, most of them cancelled, and more armed in the room the cancels freed: each wait still pending
+// runs once, when the clock reaches its own deadline and not before, and the handle of a wait that is gone
+// cancels nothing, not even a later wait that took its place.
+TEST(TimerService, WaitsRunAtTheirOwnTimeAcrossCancelsAndReuse)
+{
+    Support::FakeClock clock(At(2025, 6, 3, 12));
+    TimerService service(1);
+    constexpr int Seconds = 40, PerRound = 300;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> anySecond(1, Seconds);
+    struct Armed {
+        int second;
+        TimerService::Handle handle;
+        bool cancelled = false;
+    };
+    std::vector<Armed> armed;
+    std::vector<std::atomic<int>> ranAt(2 * PerRound);
+    std::vector<std::atomic<int>> runs(2 * PerRound);
+    std::atomic<int> now{0};
+    std::atomic<int> total{0};
+    const auto arm = [&] {
+        const auto index = armed.size();
+        const int second = anySecond(random);
+        armed.push_back({second, service.Schedule(At(2025, 6, 3, 12, 0, second), [&, index] {
+                             ranAt[index] = now.load();
+                             ++runs[index];
+                             ++total;
+                         })});
+    };
+    for (int i = 0; i < PerRound; ++i)
+        arm();
+    for (int i = 0; i < PerRound; ++i)
+        if (i % 3 != 0) {
+            EXPECT_TRUE(service.Cancel(armed[i].handle));
+            armed[i].cancelled = true;
+        }
+    for (int i = 0; i < PerRound; ++i)
+        arm();
+    for (int i = 0; i < PerRound; ++i) {
+        if (armed[i].cancelled) {
+            EXPECT_FALSE(service.Cancel(armed[i].handle));
+        }
+    }
+    const auto pending = std::count_if(armed.begin(), armed.end(), [](const Armed& a) { return !a.cancelled; });
+    EXPECT_EQ(service.PendingCount(), static_cast<size_t>(pending));
+
+    for (int second = 1; second <= Seconds; ++second) {
+        now = second;
+        clock.Set(At(2025, 6, 3, 12, 0, second));
+        const auto due = std::count_if(armed.begin(), armed.end(),
+                                       [&](const Armed& a) { return !a.cancelled && a.second <= second; });
+        ASSERT_TRUE(Support::WaitUntil([&] { return total == due; })) << second;
+    }
+    for (size_t i = 0; i < armed.size(); ++i) {
+        EXPECT_EQ(runs[i], armed[i].cancelled ? 0 : 1) << i;
+        if (!armed[i].cancelled) {
+            EXPECT_EQ(ranAt[i], armed[i].second) << i;
+        }
+    }
+    EXPECT_EQ(service.PendingCount(), 0u);
 }
 
 // Work with a part that runs ahead: the part runs lead before the deadline (at once when armed later than
