@@ -167,15 +167,16 @@ private:
     // renew: put a fresh cancellation source in place, as every cancel but the last one does.
     void Cancel(bool reminder, bool renew = true);
     // Whether the wait is still armed and not cancelled; the caller holds _timerMutex.
-    bool IsCurrentWait(bool reminder, TimerService::Handle handle, const std::atomic<bool>* token) const;
-    void OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle, const std::atomic<bool>* token,
-                     LocalDateTime due);
+    bool IsCurrentWait(bool reminder, uint64_t serial, const std::atomic<bool>* token) const;
+    void OnWaitEnded(bool reminder, uint64_t serial, const std::atomic<bool>* token, LocalDateTime due);
 
     // The pending waits: a handle of the armed wait, or none, and the source that cancels it.
     mutable std::mutex _timerMutex;
     std::optional<TimerService::Handle> _nextAlertTask;
+    uint64_t _alertSerial = 0; // the number of the alert wait armed last
     CancellationSource _nextAlertTokenSource;
     std::optional<TimerService::Handle> _nextReminderTask;
+    uint64_t _reminderSerial = 0;
     CancellationSource _reminderAlertTokenSource;
     TimerService* _timerService = nullptr;
 };

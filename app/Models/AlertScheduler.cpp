@@ -99,9 +99,10 @@ void AlertScheduler::Load()
         _alerts.reserve(_alerts.size() + alerts.size());
     }
     const TransitionDays::Batch batch;
+    // One reading of the clock for the whole list, as for arming it.
+    const auto now = Clock::Now();
     for (const auto& alert : alerts) {
         Attach(*alert);
-        const auto now = Clock::Now();
         DateTimeUtils::GenerateAlertTimes(*alert, now);
         DateTimeUtils::GenerateReminderTimes(*alert, now);
         int row;
@@ -121,14 +122,21 @@ void AlertScheduler::SetupAlertTasks()
 {
     Log::Debug("Setting up alert tasks!");
     const TransitionDays::Batch batch;
+    // One reading of the clock for the whole list: a time that passes while the list is armed is then armed
+    // already due and sounds at once, rather than being passed over by a later reading.
+    const auto now = Clock::Now();
     for (const auto& alert : Snapshot())
-        Arm(*alert);
+        Arm(*alert, now);
 }
 
 void AlertScheduler::Arm(AlertItem& alert)
 {
+    Arm(alert, Clock::Now());
+}
+
+void AlertScheduler::Arm(AlertItem& alert, LocalDateTime now)
+{
     // One reading of the clock for the window ahead and both waits.
-    const auto now = Clock::Now();
     WindowAhead::ExtendIfSpent(alert, now);
     alert.SetupNextAlertTask(now);
     alert.SetupReminderAlertTask(now);

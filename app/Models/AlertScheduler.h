@@ -51,6 +51,8 @@ public:
 
     // Arms both timers; when the lists hold no later time, the windows ahead are computed first.
     void Arm(AlertItem& alert);
+    // The same, with the clock as the caller read it.
+    void Arm(AlertItem& alert, LocalDateTime now);
 
     // The commands' changes. Inserting or replacing has the list hear the record's sounds and points its timers
     // at the scheduler's service; removing or replacing it stops the list hearing the old record.

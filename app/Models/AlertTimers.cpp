@@ -27,6 +27,7 @@ constexpr auto PrepareAhead = seconds(5);
 // The parts of the alert timer and of the reminder timer that differ.
 struct AlertItem::Timer {
     std::optional<TimerService::Handle>& task;
+    uint64_t& serial;
     CancellationSource& source;
     Event<AlertItem&, const std::string&>& played;
 };
@@ -82,8 +83,8 @@ void AlertItem::Dispose()
 void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::optional<LocalDateTime> given)
 {
     std::lock_guard lock(_timerMutex);
-    Timer timer = reminder ? Timer{_nextReminderTask, _reminderAlertTokenSource, ReminderPlayed}
-                           : Timer{_nextAlertTask, _nextAlertTokenSource, AlertPlayed};
+    Timer timer = reminder ? Timer{_nextReminderTask, _reminderSerial, _reminderAlertTokenSource, ReminderPlayed}
+                           : Timer{_nextAlertTask, _alertSerial, _nextAlertTokenSource, AlertPlayed};
     // The re-arm after a wait: a cancel since that wait ended (switched off, edited, deleted) forbids it.
     if (endedWait && timer.source.Token().get() != endedWait)
         return;
@@ -108,13 +109,14 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::op
     try {
         auto& service = _timerService ? *_timerService : TimerService::Default();
         auto token = timer.source.Token();
-        // The handle is only known once scheduled; the work reads it under the timer lock held here.
-        auto handleSlot = std::make_shared<std::atomic<TimerService::Handle>>(0);
-        auto work = [self, token, handleSlot, reminder, deadline] {
+        // The wait is told apart from later ones by its number, known before it is scheduled: work due at once
+        // may start before Schedule returns, and then waits for the timer lock held here.
+        const uint64_t serial = ++timer.serial;
+        auto work = [self, token, serial, reminder, deadline] {
             if (token->load())
                 return;
             if (const auto alert = self.lock())
-                alert->OnWaitEnded(reminder, *handleSlot, token.get(), deadline);
+                alert->OnWaitEnded(reminder, serial, token.get(), deadline);
         };
         // A silent alert has nothing to ready; a list of thousands of them then arms one step per wait, not two.
         TimerService::Handle handle = 0;
@@ -129,28 +131,27 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::op
             });
         else
             handle = service.Schedule(deadline, std::move(work));
-        handleSlot->store(handle);
         timer.task = handle;
     } catch (const std::exception& e) {
         Log::Error(e, reminder ? "Could not arm the reminder of {Title}" : "Could not arm the alert {Title}", Title());
     }
 }
 
-bool AlertItem::IsCurrentWait(bool reminder, TimerService::Handle handle, const std::atomic<bool>* token) const
+bool AlertItem::IsCurrentWait(bool reminder, uint64_t serial, const std::atomic<bool>* token) const
 {
     const auto& task = reminder ? _nextReminderTask : _nextAlertTask;
     const auto& source = reminder ? _reminderAlertTokenSource : _nextAlertTokenSource;
-    return task == handle && source.Token().get() == token && !token->load();
+    return task && (reminder ? _reminderSerial : _alertSerial) == serial && source.Token().get() == token &&
+           !token->load();
 }
 
-void AlertItem::OnWaitEnded(bool reminder, const std::atomic<TimerService::Handle>& handle,
-                            const std::atomic<bool>* token, LocalDateTime due)
+void AlertItem::OnWaitEnded(bool reminder, uint64_t serial, const std::atomic<bool>* token, LocalDateTime due)
 {
     // Whether this wait is still the record's own is asked under the lock that cancelling takes, before the
     // sound and again after it: a cancel while the sound decodes and plays must keep the record from re-arming.
     {
         std::lock_guard lock(_timerMutex);
-        if (!IsCurrentWait(reminder, handle.load(), token))
+        if (!IsCurrentWait(reminder, serial, token))
             return;
     }
     const std::string title = Title();
@@ -166,7 +167,7 @@ void AlertItem::OnWaitEnded(bool reminder, const std::atomic<TimerService::Handl
         SoundOutput::Play(sound, reminder ? ReminderVolume() : AlertVolume());
     {
         std::lock_guard lock(_timerMutex);
-        if (!IsCurrentWait(reminder, handle.load(), token))
+        if (!IsCurrentWait(reminder, serial, token))
             return;
         (reminder ? _nextReminderTask : _nextAlertTask).reset();
     }
