@@ -46,19 +46,25 @@ void UseTemporaryHome()
     done = true;
 }
 
-enum class Kind { Spread, Dense };
+enum class Kind { Spread, Dense, DenseSounding };
 
 // Spread: 15-minute alerts whose windows start at every minute of the day and last 1 to 12 hours, on mixed days,
 // half of them with a reminder: each minute some start and some end, as in a real list spread over the day.
 // Dense: every alert sounds each 10 seconds from 08:00 to 17:00 on every day, with a reminder 5 seconds before.
+// DenseSounding: the same with a sound for each, so that every wait also has its sound readied ahead (no sound
+// output is installed here: the cost measured is the timers').
 void WriteLargeDatabase(Kind kind = Kind::Spread)
 {
     UseTemporaryHome();
     std::mt19937 random(42);
     AlertJson::AlertList alerts;
-    for (int i = 0; i < AlertCount && kind == Kind::Dense; ++i) {
+    for (int i = 0; i < AlertCount && kind != Kind::Spread; ++i) {
         auto alert = std::make_shared<AlertItem>();
         alert->SetTitle("Dense " + std::to_string(i));
+        if (kind == Kind::DenseSounding) {
+            alert->SetAlertSound("/usr/share/sounds/alert.wav");
+            alert->SetReminderSound("/usr/share/sounds/reminder.wav");
+        }
         alert->SetStartTime(hours(8));
         alert->SetEndTime(hours(17));
         alert->SetAlertInterval(10);
@@ -197,6 +203,7 @@ void MinuteTick(benchmark::State& state)
 BENCHMARK(LoadScheduleArm)
     ->Args({static_cast<int>(Kind::Spread), static_cast<int>(Logging::None)})
     ->Args({static_cast<int>(Kind::Dense), static_cast<int>(Logging::None)})
+    ->Args({static_cast<int>(Kind::DenseSounding), static_cast<int>(Logging::None)})
     ->Args({static_cast<int>(Kind::Spread), static_cast<int>(Logging::Shipped)})
     ->Args({static_cast<int>(Kind::Spread), static_cast<int>(Logging::Debug)})
     ->ArgNames({"dense", "logging"})
