@@ -12,8 +12,8 @@ AlertItem::AlertItem(NullableString id) : _id(std::move(id)) {}
 
 AlertItem::~AlertItem()
 {
-    Cancel(false, false);
-    Cancel(true, false);
+    Cancel(false);
+    Cancel(true);
 }
 
 std::string AlertItem::NewId()

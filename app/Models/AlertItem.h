@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "CancellationSource.h"
 #include "Day.h"
 #include "Event.h"
 #include "PlayedReceiver.h"
@@ -158,26 +157,26 @@ private:
     std::array<Day, 7> _days;
 
     struct Timer;
-    // endedWait: the token of the wait whose continuation re-arms; none for an arming call from outside.
+    // endedWait: the number of the wait whose continuation re-arms; none for an arming call from outside.
     // now: the clock as read by the caller; read here when not given.
     void RaisePlayed(bool reminder);
     bool HasSound(bool reminder) const;
-    void Setup(bool reminder, const std::atomic<bool>* endedWait = nullptr,
+    void Setup(bool reminder, std::optional<uint64_t> endedWait = std::nullopt,
                std::optional<LocalDateTime> now = std::nullopt);
-    // renew: put a fresh cancellation source in place, as every cancel but the last one does.
-    void Cancel(bool reminder, bool renew = true);
-    // Whether the wait is still armed and not cancelled; the caller holds _timerMutex.
-    bool IsCurrentWait(bool reminder, uint64_t serial, const std::atomic<bool>* token) const;
-    void OnWaitEnded(bool reminder, uint64_t serial, const std::atomic<bool>* token, LocalDateTime due);
+    void Cancel(bool reminder);
+    // Whether the wait of that number is still the armed one, neither cancelled nor followed by another; the
+    // caller holds _timerMutex, or takes it through IsArmedWait.
+    bool IsCurrentWait(bool reminder, uint64_t serial) const;
+    bool IsArmedWait(bool reminder, uint64_t serial) const;
+    void OnWaitEnded(bool reminder, uint64_t serial, LocalDateTime due);
 
-    // The pending waits: a handle of the armed wait, or none, and the source that cancels it.
+    // The pending waits: a handle of the armed wait, or none, and a number that each arming and each cancel
+    // moves on, so that a wait's work can tell whether it is still the current one.
     mutable std::mutex _timerMutex;
     std::optional<TimerService::Handle> _nextAlertTask;
-    uint64_t _alertSerial = 0; // the number of the alert wait armed last
-    CancellationSource _nextAlertTokenSource;
+    uint64_t _alertSerial = 0;
     std::optional<TimerService::Handle> _nextReminderTask;
     uint64_t _reminderSerial = 0;
-    CancellationSource _reminderAlertTokenSource;
     TimerService* _timerService = nullptr;
 };
 

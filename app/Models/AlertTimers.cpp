@@ -28,8 +28,6 @@ constexpr auto PrepareAhead = seconds(5);
 struct AlertItem::Timer {
     std::optional<TimerService::Handle>& task;
     uint64_t& serial;
-    CancellationSource& source;
-    Event<AlertItem&, const std::string&>& played;
 };
 
 void AlertItem::SetupNextAlertTask()
@@ -44,12 +42,12 @@ void AlertItem::SetupReminderAlertTask()
 
 void AlertItem::SetupNextAlertTask(LocalDateTime now)
 {
-    Setup(false, nullptr, now);
+    Setup(false, std::nullopt, now);
 }
 
 void AlertItem::SetupReminderAlertTask(LocalDateTime now)
 {
-    Setup(true, nullptr, now);
+    Setup(true, std::nullopt, now);
 }
 
 bool AlertItem::IsAlertTaskArmed() const
@@ -80,13 +78,13 @@ void AlertItem::Dispose()
     Cancel(true);
 }
 
-void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::optional<LocalDateTime> given)
+void AlertItem::Setup(bool reminder, std::optional<uint64_t> endedWait, std::optional<LocalDateTime> given)
 {
     std::lock_guard lock(_timerMutex);
-    Timer timer = reminder ? Timer{_nextReminderTask, _reminderSerial, _reminderAlertTokenSource, ReminderPlayed}
-                           : Timer{_nextAlertTask, _alertSerial, _nextAlertTokenSource, AlertPlayed};
-    // The re-arm after a wait: a cancel since that wait ended (switched off, edited, deleted) forbids it.
-    if (endedWait && timer.source.Token().get() != endedWait)
+    Timer timer = reminder ? Timer{_nextReminderTask, _reminderSerial} : Timer{_nextAlertTask, _alertSerial};
+    // The re-arm after a wait: a cancel since that wait ended (switched off, edited, deleted), or an arming that
+    // came first, forbids it.
+    if (endedWait && timer.serial != *endedWait)
         return;
     if (!IsEnabled() || timer.task || (reminder && ReminderOffset() == 0))
         return;
@@ -108,26 +106,25 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::op
         return;
     try {
         auto& service = _timerService ? *_timerService : TimerService::Default();
-        auto token = timer.source.Token();
-        // The wait is told apart from later ones by its number, known before it is scheduled: work due at once
-        // may start before Schedule returns, and then waits for the timer lock held here.
+        // The wait is told apart from earlier and later ones by its number, which a cancel moves on too. It is
+        // known before the wait is scheduled: work due at once may start before Schedule returns, and then waits
+        // for the timer lock held here.
         const uint64_t serial = ++timer.serial;
-        auto work = [self, token, serial, reminder, deadline] {
-            if (token->load())
-                return;
+        auto work = [self, serial, reminder, deadline] {
             if (const auto alert = self.lock())
-                alert->OnWaitEnded(reminder, serial, token.get(), deadline);
+                alert->OnWaitEnded(reminder, serial, deadline);
         };
         // A silent alert has nothing to ready; a list of thousands of them then arms one step per wait, not two.
         TimerService::Handle handle = 0;
         if (HasSound(reminder))
-            handle = service.Schedule(deadline, std::move(work), PrepareAhead, [self, token, reminder] {
-                if (token->load())
-                    return;
-                if (const auto alert = self.lock())
+            handle = service.Schedule(deadline, std::move(work), PrepareAhead, [self, serial, reminder] {
+                if (const auto alert = self.lock()) {
+                    if (!alert->IsArmedWait(reminder, serial))
+                        return;
                     if (const std::string sound = reminder ? alert->ReminderSound() : alert->AlertSound();
                         !sound.empty())
                         SoundOutput::Prepare(sound);
+                }
             });
         else
             handle = service.Schedule(deadline, std::move(work));
@@ -137,21 +134,25 @@ void AlertItem::Setup(bool reminder, const std::atomic<bool>* endedWait, std::op
     }
 }
 
-bool AlertItem::IsCurrentWait(bool reminder, uint64_t serial, const std::atomic<bool>* token) const
+bool AlertItem::IsCurrentWait(bool reminder, uint64_t serial) const
 {
     const auto& task = reminder ? _nextReminderTask : _nextAlertTask;
-    const auto& source = reminder ? _reminderAlertTokenSource : _nextAlertTokenSource;
-    return task && (reminder ? _reminderSerial : _alertSerial) == serial && source.Token().get() == token &&
-           !token->load();
+    return task && (reminder ? _reminderSerial : _alertSerial) == serial;
 }
 
-void AlertItem::OnWaitEnded(bool reminder, uint64_t serial, const std::atomic<bool>* token, LocalDateTime due)
+bool AlertItem::IsArmedWait(bool reminder, uint64_t serial) const
+{
+    std::lock_guard lock(_timerMutex);
+    return IsCurrentWait(reminder, serial);
+}
+
+void AlertItem::OnWaitEnded(bool reminder, uint64_t serial, LocalDateTime due)
 {
     // Whether this wait is still the record's own is asked under the lock that cancelling takes, before the
     // sound and again after it: a cancel while the sound decodes and plays must keep the record from re-arming.
     {
         std::lock_guard lock(_timerMutex);
-        if (!IsCurrentWait(reminder, serial, token))
+        if (!IsCurrentWait(reminder, serial))
             return;
     }
     const std::string title = Title();
@@ -167,26 +168,24 @@ void AlertItem::OnWaitEnded(bool reminder, uint64_t serial, const std::atomic<bo
         SoundOutput::Play(sound, reminder ? ReminderVolume() : AlertVolume());
     {
         std::lock_guard lock(_timerMutex);
-        if (!IsCurrentWait(reminder, serial, token))
+        if (!IsCurrentWait(reminder, serial))
             return;
         (reminder ? _nextReminderTask : _nextAlertTask).reset();
     }
     RaisePlayed(reminder);
     // The next time after now: after a long sleep the times missed meanwhile are not sounded one by one.
-    Setup(reminder, token);
+    Setup(reminder, serial);
 }
 
-void AlertItem::Cancel(bool reminder, bool renew)
+void AlertItem::Cancel(bool reminder)
 {
     std::lock_guard lock(_timerMutex);
     auto& task = reminder ? _nextReminderTask : _nextAlertTask;
-    auto& source = reminder ? _reminderAlertTokenSource : _nextAlertTokenSource;
-    source.Cancel();
+    // A wait already released (its work running or about to) finds its number gone and does nothing more.
+    ++(reminder ? _reminderSerial : _alertSerial);
     if (task)
         (_timerService ? *_timerService : TimerService::Default()).Cancel(*task);
     task.reset();
-    if (renew)
-        source = CancellationSource();
 }
 
 } // namespace Chimora

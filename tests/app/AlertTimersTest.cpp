@@ -266,6 +266,20 @@ TEST_F(AlertTimers, CancelWhileTheSoundPlaysKeepsTheAlertFromReArming)
     }
 }
 
+// A record deleted while its sounding is being told (the list hears it, and the user deletes it at that moment)
+// is not armed again once the telling is over.
+TEST_F(AlertTimers, DeletedWhileItsSoundingIsToldStaysUnarmed)
+{
+    auto alert = MakeAlert();
+    alert->AlertPlayed.Subscribe([](AlertItem& sender, const std::string&) { sender.Dispose(); });
+    alert->SetupNextAlertTask();
+    clock.Set(At(2025, 6, 3, 12, 15));
+    ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 1; }));
+    service.Stop(); // lets the continuation finish
+    EXPECT_FALSE(alert->IsAlertTaskArmed());
+    EXPECT_EQ(log.Count("DBG Next alert time for Stretch: 2025-06-03 12:30:00"), 0u);
+}
+
 TEST_F(AlertTimers, RacingArmsAndCancelsNeverDoubleOrFireCancelled)
 {
     constexpr int Alerts = 20, Threads = 6;
