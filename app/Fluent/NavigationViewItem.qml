@@ -87,16 +87,21 @@ T.ItemDelegate {
             x: control.compact ? icon.x + icon.width - 6 : parent.width - width - 14
             y: control.compact ? icon.y - 6 : (parent.height - height) / 2
         }
-        Text {
+        // The label is made the first time the pane opens: a closed pane shows none, and each weight of the
+        // font it would measure with costs the start a font of its own.
+        Loader {
             x: 52
             anchors.verticalCenter: parent.verticalCenter
-            visible: !control.compact
-            text: control.text
-            color: FluentColors.text
-            font.pixelSize: 14
-            font.weight: control.selected ? Font.DemiBold : Font.Normal
-            elide: Text.ElideRight
             width: parent.width - x - 44
+            visible: !control.compact
+            active: visible || item !== null
+            sourceComponent: Text {
+                text: control.text
+                color: FluentColors.text
+                font.pixelSize: 14
+                font.weight: control.selected ? Font.DemiBold : Font.Normal
+                elide: Text.ElideRight
+            }
         }
     }
 }
