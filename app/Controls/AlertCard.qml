@@ -143,7 +143,7 @@ Rectangle {
             symbolSize: 26
             showChevron: false
             Accessible.name: qsTr("More")
-            flyout: MenuFlyout {
+            flyoutComponent: MenuFlyout {
                 objectName: "AlertMenu"
                 MenuFlyoutItem {
                     objectName: "EnableItem"

@@ -5,9 +5,12 @@ import Chimora
 
 // A button that opens a menu flyout: a transparent face (a symbol, a text, or both) with an optional chevron.
 // Enter, Return and Space open the flyout; it closes with Escape and gives the focus back to the button.
+// A flyout given as flyoutComponent is made on the first open and kept: a list of buttons costs no menus
+// until one is used.
 T.Button {
     id: control
     property MenuFlyout flyout
+    property Component flyoutComponent
     property string symbol
     property int symbolSize: 16
     property bool showChevron: true
@@ -22,6 +25,8 @@ T.Button {
     Accessible.role: Accessible.ButtonMenu
 
     function openFlyout(byKeyboard) {
+        if (!flyout && flyoutComponent)
+            flyout = flyoutComponent.createObject(control)
         if (!flyout || flyout.visible)
             return
         flyout.parent = control

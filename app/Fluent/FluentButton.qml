@@ -16,7 +16,8 @@ T.Button {
     topPadding: 5
     bottomPadding: 6
     font.pixelSize: 14
-    focusPolicy: Qt.StrongFocus
+    // Tab and a click give it the focus: T.Button's own focus policy (Qt.StrongFocus), not restated here
+    // because the first lookup of a Qt enum in a run builds the enum table of the whole Qt namespace.
 
     contentItem: Item {
         implicitWidth: content.implicitWidth

@@ -8,18 +8,23 @@ Rectangle {
     property int value: 0
 
     implicitHeight: 16
-    implicitWidth: Math.max(16, label.implicitWidth + 8)
+    implicitWidth: Math.max(16, (label.item ? label.item.implicitWidth : 0) + 8)
     radius: height / 2
     color: FluentColors.accentFill
     Accessible.role: Accessible.StaticText
     Accessible.name: value.toString()
 
-    Text {
+    // The count is made the first time the badge shows: most badges stay hidden, and their font is one the
+    // start would load for nothing.
+    Loader {
         id: label
         anchors.centerIn: parent
-        text: root.value
-        color: FluentColors.textOnAccent
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        active: root.visible || item !== null
+        sourceComponent: Text {
+            text: root.value
+            color: FluentColors.textOnAccent
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+        }
     }
 }

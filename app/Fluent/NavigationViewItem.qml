@@ -32,7 +32,9 @@ T.ItemDelegate {
     implicitHeight: 40
     leftPadding: 0
     rightPadding: 0
-    focusPolicy: Qt.StrongFocus
+    // Qt.StrongFocus (Tab and click), spelt by its parts' values: the first lookup of a Qt enum in a run builds
+    // the enum table of the whole Qt namespace, milliseconds the first window need not wait for.
+    focusPolicy: 0x1 | 0x2 | 0x8 // Qt.TabFocus | Qt.ClickFocus | 0x8
     hoverEnabled: true
     Accessible.role: Accessible.PageTab
     Accessible.name: text
@@ -72,31 +74,41 @@ T.ItemDelegate {
         }
     }
 
-    contentItem: Item {
-        SymbolIcon {
-            id: icon
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: control.symbol
-        }
-        InfoBadge {
-            objectName: control.badgeName
-            // On the icon while the pane is closed, at the end of the row while it is open.
-            visible: control.badgeVisible
-            value: control.badgeValue
-            x: control.compact ? icon.x + icon.width - 6 : parent.width - width - 14
-            y: control.compact ? icon.y - 6 : (parent.height - height) / 2
-        }
-        Text {
-            x: 52
-            anchors.verticalCenter: parent.verticalCenter
-            visible: !control.compact
-            text: control.text
-            color: FluentColors.text
-            font.pixelSize: 14
-            font.weight: control.selected ? Font.DemiBold : Font.Normal
-            elide: Text.ElideRight
-            width: parent.width - x - 44
+    // The symbol, badge and label are made the first time the item shows: each entry has an item in both
+    // sections of the pane, and most of them never show.
+    contentItem: Loader {
+        active: control.visible || item !== null
+        sourceComponent: Item {
+            SymbolIcon {
+                id: icon
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: control.symbol
+            }
+            InfoBadge {
+                objectName: control.badgeName
+                // On the icon while the pane is closed, at the end of the row while it is open.
+                visible: control.badgeVisible
+                value: control.badgeValue
+                x: control.compact ? icon.x + icon.width - 6 : parent.width - width - 14
+                y: control.compact ? icon.y - 6 : (parent.height - height) / 2
+            }
+            // The label is made the first time the pane opens: a closed pane shows none, and each weight of the
+            // font it would measure with costs the start a font of its own.
+            Loader {
+                x: 52
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - x - 44
+                visible: !control.compact
+                active: visible || item !== null
+                sourceComponent: Text {
+                    text: control.text
+                    color: FluentColors.text
+                    font.pixelSize: 14
+                    font.weight: control.selected ? Font.DemiBold : Font.Normal
+                    elide: Text.ElideRight
+                }
+            }
         }
     }
 }

@@ -11,29 +11,6 @@ Item {
     property var viewModel: null
     readonly property bool hasAlerts: viewModel ? viewModel.HasAlerts === true : false
 
-    Item {
-        id: header
-        objectName: "Header"
-        // Over the list, whose top slips under it.
-        z: 1
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.topMargin: 20
-        height: createButton.implicitHeight
-        visible: page.hasAlerts
-
-        FluentButton {
-            id: createButton
-            objectName: "CreateAlertButton"
-            anchors.right: parent.right
-            text: qsTr("Create Alert")
-            onClicked: if (page.viewModel) page.viewModel.AddNewAlert()
-        }
-    }
-
     Column {
         objectName: "EmptyState"
         anchors.horizontalCenter: parent.horizontalCenter
@@ -54,48 +31,81 @@ Item {
         }
     }
 
-    // The list starts 10 above the header's foot, which the first card's top margin of 10 makes up for.
-    ScrollView {
-        objectName: "AlertScroller"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: header.bottom
-        anchors.bottom: parent.bottom
-        anchors.topMargin: -10
-        visible: page.hasAlerts
+    // The list and the button over it are made when the first alert shows and kept from then on: a start
+    // without alerts draws only the placeholder.
+    Loader {
+        objectName: "AlertListLoader"
+        anchors.fill: parent
+        active: page.hasAlerts || item !== null
+        sourceComponent: Item {
+            Item {
+                id: header
+                objectName: "Header"
+                // Over the list, whose top slips under it.
+                z: 1
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                anchors.topMargin: 20
+                height: createButton.implicitHeight
+                visible: page.hasAlerts
 
-        ListView {
-            id: alertList
-            objectName: "AlertRepeater"
-            model: page.viewModel ? page.viewModel.Alerts : null
-            clip: true
-            topMargin: 30
-            bottomMargin: 20
-            leftMargin: 20
-            rightMargin: 20
-            spacing: 10
-            boundsBehavior: Flickable.StopAtBounds
-            reuseItems: false
+                FluentButton {
+                    id: createButton
+                    objectName: "CreateAlertButton"
+                    anchors.right: parent.right
+                    text: qsTr("Create Alert")
+                    onClicked: if (page.viewModel) page.viewModel.AddNewAlert()
+                }
+            }
 
-            delegate: AlertCard {
-                required property var model
-                width: ListView.view.width - 40
-                alertId: model.Id
-                title: model.Title
-                formattedTimePeriod: model.FormattedTimePeriod
-                formattedInterval: model.FormattedInterval
-                isEnabled: model.IsEnabled
-                isAlertRunning: model.IsAlertRunning
-                hasMissingAlertAudioFile: model.HasMissingAlertAudioFile
-                missingAudioFileMessage: model.MissingAudioFileMessage
-                nextAlert: model.NextAlert
-                nextReminder: model.NextReminder
-                alertOpacity: model.AlertOpacity
-                dayOpacities: [model.SundayOpacity, model.MondayOpacity, model.TuesdayOpacity, model.WednesdayOpacity,
-                               model.ThursdayOpacity, model.FridayOpacity, model.SaturdayOpacity]
-                onToggleEnabledRequested: id => page.viewModel.ToggleEnabled(id)
-                onEditRequested: id => page.viewModel.EditAlert(id)
-                onDeleteRequested: id => page.viewModel.DeleteAlert(id)
+            // The list starts 10 above the header's foot, which the first card's top margin of 10 makes up for.
+            ScrollView {
+                objectName: "AlertScroller"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: header.bottom
+                anchors.bottom: parent.bottom
+                anchors.topMargin: -10
+                visible: page.hasAlerts
+
+                ListView {
+                    id: alertList
+                    objectName: "AlertRepeater"
+                    model: page.viewModel ? page.viewModel.Alerts : null
+                    clip: true
+                    topMargin: 30
+                    bottomMargin: 20
+                    leftMargin: 20
+                    rightMargin: 20
+                    spacing: 10
+                    boundsBehavior: Flickable.StopAtBounds
+                    reuseItems: false
+
+                    delegate: AlertCard {
+                        required property var model
+                        width: ListView.view.width - 40
+                        alertId: model.Id
+                        title: model.Title
+                        formattedTimePeriod: model.FormattedTimePeriod
+                        formattedInterval: model.FormattedInterval
+                        isEnabled: model.IsEnabled
+                        isAlertRunning: model.IsAlertRunning
+                        hasMissingAlertAudioFile: model.HasMissingAlertAudioFile
+                        missingAudioFileMessage: model.MissingAudioFileMessage
+                        nextAlert: model.NextAlert
+                        nextReminder: model.NextReminder
+                        alertOpacity: model.AlertOpacity
+                        dayOpacities: [model.SundayOpacity, model.MondayOpacity, model.TuesdayOpacity,
+                                       model.WednesdayOpacity, model.ThursdayOpacity, model.FridayOpacity,
+                                       model.SaturdayOpacity]
+                        onToggleEnabledRequested: id => page.viewModel.ToggleEnabled(id)
+                        onEditRequested: id => page.viewModel.EditAlert(id)
+                        onDeleteRequested: id => page.viewModel.DeleteAlert(id)
+                    }
+                }
             }
         }
     }

@@ -47,6 +47,13 @@ Item {
         anchors.fill: parent
     }
 
+    Component {
+        id: homePage
+        HomePage {
+            anchors.fill: parent
+        }
+    }
+
     TestCase {
         name: "HomePage"
         when: windowShown
@@ -73,11 +80,35 @@ Item {
             return list.itemAtIndex(index)
         }
 
+        // A card's menu is made when it first opens.
         function openMenu(index) {
-            const menu = findChild(card(index), "AlertMenu")
             mouseClick(findChild(card(index), "MenuButton"))
+            const menu = findChild(card(index), "AlertMenu")
+            verify(menu, "the menu is made on its first open")
             tryCompare(menu, "opened", true)
             return menu
+        }
+
+        // The list, its button and the cards' menus are made when first needed, and the same once made.
+        function test_what_is_not_shown_yet_is_not_made() {
+            const cases = [
+                { hasAlerts: false, made: ["EmptyState", "CreateFirstAlertButton"], notMade: ["Header", "AlertScroller"] },
+                { hasAlerts: true, made: ["Header", "CreateAlertButton", "AlertScroller"], notMade: [] }
+            ]
+            for (const c of cases) {
+                const fresh = createTemporaryObject(homePage, root, { viewModel: root.viewModel(c.hasAlerts) })
+                for (const name of c.made)
+                    verify(findChild(fresh, name), name + " made with HasAlerts " + c.hasAlerts)
+                for (const name of c.notMade)
+                    verify(!findChild(fresh, name), name + " not made with HasAlerts " + c.hasAlerts)
+                if (!c.hasAlerts)
+                    continue
+                const list = findChild(fresh, "AlertRepeater")
+                list.forceLayout()
+                compare(list.count, 2)
+                for (let i = 0; i < list.count; ++i)
+                    verify(!findChild(list.itemAtIndex(i), "AlertMenu"), "no menu before the first open of card " + i)
+            }
         }
 
         function test_each_state_shows_only_its_own_parts() {
@@ -161,10 +192,12 @@ Item {
 
         function test_the_menu_works_from_the_keyboard() {
             const button = findChild(card(0), "MenuButton")
-            const menu = findChild(card(0), "AlertMenu")
+            let menu = null
             for (const key of [Qt.Key_Return, Qt.Key_Space]) {
                 button.forceActiveFocus(Qt.TabFocusReason)
                 keyClick(key)
+                menu = findChild(card(0), "AlertMenu")
+                verify(menu, "the menu is made when a key first opens it")
                 tryCompare(menu, "opened", true)
                 keyClick(Qt.Key_Escape)
                 tryCompare(menu, "visible", false)

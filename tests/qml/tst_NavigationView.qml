@@ -71,6 +71,22 @@ Item {
             compare(nav.selectedItem, alerts, "moving the focus selects nothing")
         }
 
+        // Items take the focus from a click and from Tab, in the pane's order, and show the content they
+        // make on first show.
+        function test_items_take_the_focus_from_clicks_and_tab() {
+            mouseClick(nav.settingsItem)
+            verify(nav.settingsItem.activeFocus, "a click focuses the item")
+            mouseClick(alerts)
+            verify(alerts.activeFocus, "a click focuses the item")
+            nav.paneToggle.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(alerts.activeFocus, "Tab goes from the pane's button to the first item")
+            keyClick(Qt.Key_Tab)
+            verify(nav.settingsItem.activeFocus, "Tab skips the hidden help item")
+            verify(help.contentItem.item === null, "the hidden item made no content")
+            verify(alerts.contentItem.item !== null, "a shown item made its content")
+        }
+
         function test_hidden_item_is_selectable_by_code() {
             verify(!help.visible)
             nav.select(help)
