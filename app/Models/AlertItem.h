@@ -113,7 +113,7 @@ public:
     void SetupReminderAlertTask(LocalDateTime now);
     bool IsAlertTaskArmed() const;
     bool IsReminderTaskArmed() const;
-    // End a pending wait without sounding; a fresh cancellation source is in place when the call returns.
+    // End a pending wait without sounding; a wait already under way finds itself cancelled and does not re-arm.
     void CancelAlertTask();
     void CancelReminderTask();
     // Cancels the alert wait, then the reminder wait, so that neither sounds any more.
@@ -157,10 +157,10 @@ private:
     std::array<Day, 7> _days;
 
     struct Timer;
-    // endedWait: the number of the wait whose continuation re-arms; none for an arming call from outside.
-    // now: the clock as read by the caller; read here when not given.
     void RaisePlayed(bool reminder);
     bool HasSound(bool reminder) const;
+    // endedWait: the number of the wait whose continuation re-arms; none for an arming call from outside.
+    // now: the clock as read by the caller; read here when not given.
     void Setup(bool reminder, std::optional<uint64_t> endedWait = std::nullopt,
                std::optional<LocalDateTime> now = std::nullopt);
     void Cancel(bool reminder);

@@ -118,13 +118,11 @@ void AlertItem::Setup(bool reminder, std::optional<uint64_t> endedWait, std::opt
         TimerService::Handle handle = 0;
         if (HasSound(reminder))
             handle = service.Schedule(deadline, std::move(work), PrepareAhead, [self, serial, reminder] {
-                if (const auto alert = self.lock()) {
-                    if (!alert->IsArmedWait(reminder, serial))
-                        return;
-                    if (const std::string sound = reminder ? alert->ReminderSound() : alert->AlertSound();
-                        !sound.empty())
-                        SoundOutput::Prepare(sound);
-                }
+                const auto alert = self.lock();
+                if (!alert || !alert->IsArmedWait(reminder, serial))
+                    return;
+                if (const std::string sound = reminder ? alert->ReminderSound() : alert->AlertSound(); !sound.empty())
+                    SoundOutput::Prepare(sound);
             });
         else
             handle = service.Schedule(deadline, std::move(work));
