@@ -36,9 +36,14 @@ PlaybackWorker& Worker()
 // A few sounds of ordinary length: a 30-second stereo file is 5.3 MB.
 constexpr size_t KeptSoundBytes = size_t{16} << 20;
 
+std::atomic<size_t> Decodes{0};
+
 SoundCache& Cache()
 {
-    static SoundCache cache(KeptSoundBytes);
+    static SoundCache cache(KeptSoundBytes, [](SoundFile& file) {
+        Decodes.fetch_add(1);
+        return SoundDecoder::Decode(file);
+    });
     return cache;
 }
 
@@ -216,13 +221,12 @@ bool PlayAudioIn(const std::string& voice, const std::string& path, int32_t volu
     try {
         RegisterDecoders();
         LibraryMessages::Clear();
-        // A new time of the voice starts its sound again: the copy still playing ends first, which also leaves
-        // its source for the new one.
-        Worker().EndVoice(voice);
         // Readied ahead, only the sound is left to start; otherwise the file is loaded now.
         auto playback = Worker().Take(path, stamp);
+        LoadedSounds::Buffer buffer;
         if (!playback) {
-            auto buffer = AtHand(path, stamp);
+            // Found before the voice's last copy ends: that one may be all that holds the file's samples.
+            buffer = AtHand(path, stamp);
             if (!buffer && NeedsRender(*file)) {
                 // Started when rendered; the render's failure, if any, is logged then.
                 Renderer().Request(std::move(file), SoundRenderer::Play{voice, volume});
@@ -232,8 +236,12 @@ bool PlayAudioIn(const std::string& voice, const std::string& path, int32_t volu
             // chunk divides by zero in them, one that claims 4 GiB is allocated in full).
             if (!buffer)
                 buffer = Load(path, stamp, *Cache().Get(*file));
-            playback = MakePlayback(std::move(buffer));
         }
+        // A new time of the voice starts its sound again: the copy still playing ends first, which also leaves
+        // its source for the new one.
+        Worker().EndVoice(voice);
+        if (!playback)
+            playback = MakePlayback(std::move(buffer));
         Start(std::move(playback), volume, voice);
         return true;
     } catch (const std::exception& e) {
@@ -244,7 +252,7 @@ bool PlayAudioIn(const std::string& voice, const std::string& path, int32_t volu
 
 Usage CurrentUsage()
 {
-    return {Worker().PlayingCount(), Playback::Count(), Loaded().Count(), Loaded().Bytes()};
+    return {Worker().PlayingCount(), Playback::Count(), Loaded().Count(), Loaded().Bytes(), Decodes.load()};
 }
 
 bool WaitUntilIdle(std::chrono::milliseconds timeout)

@@ -39,6 +39,7 @@ struct Usage {
     size_t sounds = 0;      // sounds made, each with an OpenAL source: playing, held ready, or on their way out
     size_t loaded = 0;      // files loaded, each once however many sounds play it
     size_t loadedBytes = 0; // their samples
+    size_t decoded = 0;     // files decoded (or rendered) since the start
 };
 Usage CurrentUsage();
 
