@@ -52,12 +52,15 @@ int Midi(int notes, uint32_t ticks)
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const auto start = std::chrono::steady_clock::now();
     AudioUtils::PrepareAudio(path.string());
-    // Readied, or refused: the play either starts at once or fails.
-    const bool played = AudioUtils::PlayAudio(path.string(), 0, "bench");
+    bool played = AudioUtils::PlayAudioIn("bench", path.string(), 0);
+    // Ready when its sound starts, or when its render has given up; the thread that asked never waits for it.
+    const double asked = Seconds(std::chrono::steady_clock::now() - start).count();
+    while (played && AudioUtils::CurrentUsage().playing == 0 && !AudioUtils::WaitUntilIdle(std::chrono::seconds(0)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    played = played && AudioUtils::CurrentUsage().playing > 0;
     const double took = Seconds(std::chrono::steady_clock::now() - start).count();
-    AudioUtils::WaitUntilIdle(std::chrono::seconds(0));
-    std::printf("%zu-byte MIDI: ready in %.3f s (%s), RSS %ld KiB\n", bytes.size(), took, played ? "plays" : "refused",
-                RssKiB());
+    std::printf("%zu-byte MIDI: the play returned after %.3f s; ready in %.3f s (%s), RSS %ld KiB\n", bytes.size(),
+                asked, took, played ? "plays" : "refused", RssKiB());
     return 0;
 }
 
@@ -76,7 +79,7 @@ int PileUp(double minutes, int plays, int interval)
     std::printf("%.1f-minute WAV of %.0f MB, RSS %ld KiB before\n", minutes, fs::file_size(path) / 1e6, RssKiB());
     long peak = 0;
     for (int i = 0; i < plays; ++i) {
-        AudioUtils::PlayAudio(path.string(), 10, "bench");
+        AudioUtils::PlayAudioIn("bench", path.string(), 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(interval));
         peak = std::max(peak, RssKiB());
         std::printf("play %d: RSS %ld KiB\n", i + 1, RssKiB());
