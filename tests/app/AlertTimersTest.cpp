@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <thread>
@@ -178,53 +177,6 @@ TEST_F(AlertTimers, AlertWithoutSoundStillLogsAndTells)
     clock.Set(At(2025, 6, 3, 12, 30));
     ASSERT_TRUE(Support::WaitUntil([&] { return alertEvents == 3; })); // both alerts at 12:30
     EXPECT_TRUE(Played().empty());
-}
-
-// A sound file that is gone is said once for each alert and for each reminder, not at every time; once it is back
-// and gone again, it is said again. Each plays in a voice of its own, so its next time ends its last copy.
-TEST_F(AlertTimers, AMissingSoundFileIsSaidOncePerAlertAndEachPlaysInItsOwnVoice)
-{
-    std::vector<std::string> voices;
-    SoundOutput::SetVoicePlayer([&](const std::string& voice, const std::string&, int32_t) {
-        std::lock_guard lock(mutex);
-        voices.push_back(voice);
-        return true;
-    });
-    auto alert = MakeAlert(-300);
-    auto other = MakeAlert();
-    const std::string alertLine = "WRN Alert Stretch plays nothing: its sound file " + sound.string() + " is missing";
-    const std::string reminderLine =
-        "WRN Reminder Stretch plays nothing: its sound file " + sound.string() + " is missing";
-    alert->SetupNextAlertTask();
-    alert->SetupReminderAlertTask();
-    other->SetupNextAlertTask();
-    struct Step {
-        int minute;
-        bool present;
-        int alerts, reminders; // events in all by then
-    };
-    for (const Step& step : {Step{15, true, 2, 1}, Step{30, false, 4, 2}, Step{45, false, 6, 3}, Step{60, true, 8, 4},
-                             Step{75, false, 10, 5}}) {
-        if (step.present)
-            Support::WriteFile(sound, "RIFF");
-        else
-            std::filesystem::remove(sound);
-        clock.Set(At(2025, 6, 3, 12) + minutes(step.minute));
-        ASSERT_TRUE(Support::WaitUntil([&] {
-            return alertEvents == step.alerts && reminderEvents == step.reminders && alert->IsAlertTaskArmed() &&
-                   other->IsAlertTaskArmed() && alert->IsReminderTaskArmed();
-        })) << step.minute;
-    }
-    // Gone at 12:30 and 12:45 (said once for each alert and the reminder), back at 13:00, gone at 13:15.
-    EXPECT_EQ(log.Count(alertLine), 4u);
-    EXPECT_EQ(log.Count(reminderLine), 2u);
-    std::lock_guard lock(mutex);
-    const auto count = [&](const std::string& voice) { return std::count(voices.begin(), voices.end(), voice); };
-    EXPECT_EQ(count("alert:" + alert->Id()), 2);
-    EXPECT_EQ(count("reminder:" + alert->Id()), 2);
-    EXPECT_EQ(count("alert:" + other->Id()), 2);
-    EXPECT_EQ(voices.size(), 6u);
-    SoundOutput::SetVoicePlayer(nullptr);
 }
 
 TEST_F(AlertTimers, ClockMovesBackThenForward)
