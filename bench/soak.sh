@@ -7,7 +7,8 @@
 set -euo pipefail
 build="$(realpath "$1")"; minutes="${2:-15}"; count="${3:-500}"; interval="${4:-60}"
 program="$build/app/chimora"
-work="$(mktemp -d)"; trap 'rm -f "$(dirname "$program")/appsettings.Soak.json"; rm -rf "$work"' EXIT
+work="$(mktemp -d)"
+trap 'rm -f "$(dirname "$program")/appsettings.Soak.json"; [ -n "${SOAK_KEEP:-}" ] || rm -rf "$work"' EXIT
 # Every sounding is logged at Debug level with its time; the shipped configuration leaves those lines out.
 cat >"$(dirname "$program")/appsettings.Soak.json" <<'EOF'
 {"Logging":{"MinimumLevel":"Debug","Sinks":[{"Type":"JsonFile","Path":"soak.jsonl"}]}}
@@ -51,29 +52,32 @@ late, errors, titles = [], 0, set()
 for path in glob.glob(home + "/state/chimora/logs/soak*.jsonl"):
     for line in open(path):
         event = json.loads(line)
-        text = event.get("RenderedMessage", event.get("MessageTemplate", ""))
-        if "cannot be opened" in line or "Unable to play" in line:
+        props = event.get("Properties", {})
+        if event["Level"] in ("Warning", "Error", "Fatal") and "system tray" not in event["MessageTemplate"]:
             errors += 1
-        if "Title" not in event or "AlertSound" not in event:
+        if "Title" not in props or "AlertSound" not in props:
             continue
         stamp = datetime.datetime.fromisoformat(event["Timestamp"][:26] + event["Timestamp"][27:])
         t = stamp.timestamp()
-        i = int(event["Title"].split()[-1])
+        i = int(props["Title"].split()[-1])
         start = (i * interval // count) if spread else 0
         midnight = stamp.replace(hour=0, minute=0, second=0, microsecond=0).timestamp()
-        late.append(((t - midnight - start) % interval) * 1000)
-# Alert times inside the run, less the first seconds the program takes to start and arm.
+        lateness = (t - midnight - start) % interval
+        # Only times due inside the measured span count, as below.
+        if started + 1 <= t - lateness <= ended - 1:
+            late.append(lateness * 1000)
+# Alert times inside the run, less the first second the program takes to start and arm.
 expected = 0
 for i in range(count):
     start = (i * interval // count) if spread else 0
     first = datetime.datetime.fromtimestamp(started).replace(hour=0, minute=0, second=0, microsecond=0).timestamp() + start
-    k = int((started + 2 - first) // interval) + 1
-    while first + k * interval < ended - 1:
+    k = int((started + 1 - first) // interval) + 1
+    while first + k * interval <= ended - 1:
         expected += 1; k += 1
 late.sort()
 q = lambda p: late[min(len(late) - 1, int(p * len(late)))] if late else float("nan")
 print(f"{name}: {count} alerts every {interval} s for {(ended - started) / 60:.1f} min: expected {expected}, "
-      f"sounded {len(late)}, playback errors {errors}; lateness p50 {q(0.5):.2f} ms, p99 {q(0.99):.2f} ms, "
+      f"sounded {len(late)}, warnings and errors {errors}; lateness p50 {q(0.5):.2f} ms, p99 {q(0.99):.2f} ms, "
       f"max {late[-1] if late else float('nan'):.2f} ms")
 for row in open(home + "/samples"):
     t, rss, threads = row.split()
