@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A long run of many alerts: how many sounded of those due, how late, and memory and threads over time.
-# Two rounds in fresh homes: "together" (every alert due at the same second) and "spread" (due times spread evenly
+# Two rounds at once in fresh homes: "together" (every alert due at the same second) and "spread" (due times spread evenly
 # over the interval). Each alert plays a short tone through OpenAL's null output, in real time.
 # Usage: bench/soak.sh BUILD_FOLDER [MINUTES] [ALERTS] [INTERVAL_SECONDS]   (a Release build: build/release)
 set -euo pipefail
@@ -84,5 +84,8 @@ for row in open(home + "/samples"):
     print(f"  +{int(t) - int(started):5d} s  RSS {int(rss) / 1024:7.1f} MiB  threads {threads}")
 EOF
 }
-round together 0
-round spread 1
+# The two rounds run side by side, each in its own home, so the whole bench takes MINUTES.
+round together 0 >"$work/together.out" &
+round spread 1 >"$work/spread.out" &
+wait
+cat "$work/together.out" "$work/spread.out"
