@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A long run of many alerts: how many sounded of those due, how late, and memory and threads over time.
-# Two rounds at once in fresh homes: "together" (every alert due at the same second) and "spread" (due times spread evenly
-# over the interval). Each alert plays a short tone through OpenAL's null output, in real time.
+# Two rounds at once in fresh homes: "together" (every alert due at the same second) and "spread" (due times spread
+# evenly over the interval). Each alert plays a short tone through OpenAL's null output, in real time.
 # Usage: bench/soak.sh BUILD_FOLDER [MINUTES] [ALERTS] [INTERVAL_SECONDS]   (a Release build: build/release)
 set -euo pipefail
 build="$(realpath "$1")"; minutes="${2:-15}"; count="${3:-500}"; interval="${4:-60}"
