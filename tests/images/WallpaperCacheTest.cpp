@@ -242,8 +242,20 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               Stored::Unchanged,
                               std::nullopt,
-                              {"ERR Error loading wallpaper.\n\nMessage:\nCould not decode the picture ",
-                               "\n\nStacktrace:\n"}}),
+                              // The user's picture, not our fault: a warning, once.
+                              {"WRN The wallpaper cannot be read, so the window has no background from it: "}},
+                    // A damaged cache is a miss: the background is made again from the wallpaper and replaces it.
+                    CacheCase{"UndecodableCachedImage",
+                              [](auto& t) {
+                                  Point(t, t.one);
+                                  Prime(t);
+                                  Support::WriteFile(t.Cache(), "\x89PNG\r\n\x1a\n damaged");
+                              },
+                              true,
+                              false,
+                              Stored::Unchanged,
+                              std::nullopt,
+                              {"WRN The cached background cannot be decoded and is made again: "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallpaperCacheTest, BackgroundIsFittedBlurredFadedAndBrightened)
