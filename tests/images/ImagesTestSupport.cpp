@@ -2,15 +2,18 @@
 #include "ImagesTestSupport.h"
 
 #include "ProcessUtils.h"
+#include "WallpaperWork.h"
 #include "TestSupport.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -178,15 +181,34 @@ void FakeDesktop::Block()
 {
     std::error_code error;
     fs::remove(_folder / "output", error);
-    if (::mkfifo((_folder / "output").c_str(), 0600) != 0)
+    fs::remove(_folder / "hold", error);
+    if (::mkfifo((_folder / "hold").c_str(), 0600) != 0)
         throw std::runtime_error("could not make the FIFO that holds gsettings");
+    fs::create_hard_link(_folder / "hold", _folder / "output");
 }
 
 void FakeDesktop::Release(const std::string& printed)
 {
-    // Opening the FIFO for writing waits for gsettings to open it for reading: it has been asked by then.
-    std::ofstream fifo(_folder / "output");
+    // Once gsettings has been started it opens the FIFO, and opening it for writing waits for that; only then do
+    // later runs get a plain file.
+    if (!WaitUntil([&] { return !LastArguments().empty(); }))
+        throw std::runtime_error("gsettings was never asked");
+    std::ofstream fifo(_folder / "hold");
+    WriteFile(_folder / "output.new", printed);
+    fs::rename(_folder / "output.new", _folder / "output");
     fifo << printed;
+}
+
+bool WaitForWallpaperWork()
+{
+    // Only a guard against a hang, not a measure of speed.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (WallpaperWork::Running() != 0) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::string FakeDesktop::LastArguments() const

@@ -80,6 +80,9 @@ private:
     ScopedEnvironment _environment;
 };
 
+// Waits until every wallpaper run has ended, abandoned ones included; false if one is still going after a minute.
+bool WaitForWallpaperWork();
+
 // The file URI of a local path, with every byte outside the unreserved set percent-escaped.
 std::string FileUri(const std::filesystem::path& file);
 

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WallpaperBlur.h"
 #include "WallpaperPath.h"
+#include "WallpaperWork.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -14,6 +15,8 @@
 
 #include <ostream>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <sys/stat.h>
@@ -286,6 +289,26 @@ TEST_F(WallpaperCacheTest, SetupWallpaperBlurDeliversTheImageFromAWorker)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width(), 1000);
     EXPECT_EQ(ImageUtils::ToHex(changed.get_future().get()), "#DC4646");
+}
+
+// A wallpaper run that blocks (here gsettings, as on a hung network mount) holds up neither the start of a run nor
+// the end of its owner, and once abandoned it changes nothing.
+TEST_F(WallpaperCacheTest, NothingWaitsForARunThatBlocks)
+{
+    desktop.Block();
+    std::atomic<int> effects = 0;
+    auto startAndEnd = std::async(std::launch::async, [&] {
+        WallpaperBlur blur([&](std::shared_ptr<const QImage>) { ++effects; },
+                           [&](const std::optional<Color>&) { ++effects; });
+        blur.SetupWallpaperBlur();
+    });
+    const bool ended = startAndEnd.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    desktop.Release("'" + Support::FileUri(one) + "'\n");
+    EXPECT_TRUE(ended) << "the blur's owner waited for a run that blocks";
+    startAndEnd.get();
+    ASSERT_TRUE(Support::WaitForWallpaperWork());
+    EXPECT_EQ(effects, 0);
+    EXPECT_EQ(SettingsText(), "");
 }
 
 } // namespace
