@@ -20,15 +20,14 @@ bool IsAvif(const QByteArray& bytes)
 QImage DecodeAvif(const QByteArray& bytes, qint64 maxBytes)
 {
     auto fail = [](const std::string& why) { return std::runtime_error("AVIF: " + why); };
-    const std::unique_ptr<avifDecoder, decltype(&avifDecoderDestroy)> decoder(avifDecoderCreate(),
-                                                                             &avifDecoderDestroy);
+    const std::unique_ptr<avifDecoder, decltype(&avifDecoderDestroy)> decoder(avifDecoderCreate(), &avifDecoderDestroy);
     if (!decoder)
         throw fail("the decoder could not be set up");
     decoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
     // Pictures that bend the format's rules in small ways are common; they decode all the same.
     decoder->strictFlags = AVIF_STRICT_DISABLED;
-    avifResult result =
-        avifDecoderSetIOMemory(decoder.get(), reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    avifResult result = avifDecoderSetIOMemory(decoder.get(), reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                               size_t(bytes.size()));
     if (result == AVIF_RESULT_OK)
         result = avifDecoderParse(decoder.get());
     if (result != AVIF_RESULT_OK)

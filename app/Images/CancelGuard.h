@@ -12,8 +12,7 @@ namespace Chimora {
 class CancelGuard {
 public:
     // Runs step unless cancelled; true when it ran.
-    template <class Step>
-    bool Run(Step&& step) const
+    template <class Step> bool Run(Step&& step) const
     {
         std::lock_guard lock(_mutex);
         if (_cancelled)

@@ -11,8 +11,7 @@ namespace Chimora::ImageUtils {
 
 bool IsJxl(const QByteArray& bytes)
 {
-    const auto signature =
-        JxlSignatureCheck(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    const auto signature = JxlSignatureCheck(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     return signature == JXL_SIG_CODESTREAM || signature == JXL_SIG_CONTAINER;
 }
 
@@ -49,8 +48,7 @@ QImage DecodeJxl(const QByteArray& bytes, qint64 maxBytes)
         }
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             size_t size = 0;
-            if (image.isNull() ||
-                JxlDecoderImageOutBufferSize(decoder.get(), &format, &size) != JXL_DEC_SUCCESS ||
+            if (image.isNull() || JxlDecoderImageOutBufferSize(decoder.get(), &format, &size) != JXL_DEC_SUCCESS ||
                 size != size_t(image.sizeInBytes()) ||
                 JxlDecoderSetImageOutBuffer(decoder.get(), &format, image.bits(), size) != JXL_DEC_SUCCESS)
                 throw fail("the picture does not fit its stated size");

@@ -2,8 +2,8 @@
 #include "ImageUtils.h"
 
 #include "Log.h"
-#include "WallpaperFile.h"
 #include "TopColor.h"
+#include "WallpaperFile.h"
 #include "WallpaperPath.h"
 
 #include <cstdio>

@@ -23,8 +23,8 @@ void WallpaperUnreadable::Report() const
         if (!reported.emplace(_path, what()).second)
             return;
     }
-    Log::Warning("The wallpaper cannot be read, so the window has no background from it: {Filename} ({Reason})",
-                 _path, std::string(what()));
+    Log::Warning("The wallpaper cannot be read, so the window has no background from it: {Filename} ({Reason})", _path,
+                 std::string(what()));
 }
 
 } // namespace Chimora::ImageUtils

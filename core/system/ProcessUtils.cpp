@@ -48,7 +48,8 @@ struct SpawnSetup {
 };
 
 // The file name of the program a process runs: the executable it was started from, or, where that cannot be
-// read (a process that keeps its memory private), the first word of its command line. Never the 15-character "comm" name.
+// read (a process that keeps its memory private), the first word of its command line. Never the 15-character "comm"
+// name.
 std::string ProgramName(const std::filesystem::path& process)
 {
     std::error_code error;

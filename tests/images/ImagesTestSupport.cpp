@@ -2,8 +2,8 @@
 #include "ImagesTestSupport.h"
 
 #include "ProcessUtils.h"
-#include "WallpaperWork.h"
 #include "TestSupport.h"
+#include "WallpaperWork.h"
 
 #include <QPainter>
 
@@ -101,8 +101,8 @@ int MaxDifferenceToExactBlur(const QImage& input, const QImage& blurred, double 
 }
 
 FakeProcesses::FakeProcesses()
-    : _root(fs::temp_directory_path() / ("chimora-proc-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(reinterpret_cast<uintptr_t>(this)))),
+    : _root(fs::temp_directory_path() /
+            ("chimora-proc-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
       _previous(SystemUtils::ProcessTableRoot())
 {
     fs::create_directories(_root / "self");
@@ -140,10 +140,11 @@ FakeDesktop::FakeDesktop() : _folder(fs::temp_directory_path() / ("chimora-deskt
 {
     fs::create_directories(_folder);
     // The key asked is the last argument; a file of its name answers for it, "output" for every other.
-    WriteFile(_folder / "gsettings", "#!/bin/sh\ndir=\"$(dirname \"$0\")\"\n"
-                                     "printf '%s\\n' \"$@\" > \"$dir/arguments\"\n"
-                                     "for key; do :; done\n"
-                                     "if [ -e \"$dir/key-$key\" ]; then cat \"$dir/key-$key\"; else cat \"$dir/output\"; fi\n");
+    WriteFile(_folder / "gsettings",
+              "#!/bin/sh\ndir=\"$(dirname \"$0\")\"\n"
+              "printf '%s\\n' \"$@\" > \"$dir/arguments\"\n"
+              "for key; do :; done\n"
+              "if [ -e \"$dir/key-$key\" ]; then cat \"$dir/key-$key\"; else cat \"$dir/output\"; fi\n");
     fs::permissions(_folder / "gsettings", fs::perms::owner_all);
     SetOutput("");
     _processes.Add("/usr/bin/gnome-shell");

@@ -99,9 +99,10 @@ const FormatCase FormatCases[] = {
     {"Avif", "w.avif",
      [](const fs::path& f) {
          SaveAs(f.parent_path() / "source.png", "png");
-         ASSERT_EQ(std::system(("convert " + (f.parent_path() / "source.png").string() + " -quality 100 " + f.string())
-                                   .c_str()),
-                   0);
+         ASSERT_EQ(
+             std::system(
+                 ("convert " + (f.parent_path() / "source.png").string() + " -quality 100 " + f.string()).c_str()),
+             0);
      }},
     {"Svg", "w.svg",
      [](const fs::path& f) {
@@ -173,12 +174,13 @@ TEST(Slideshow, ShowsThePictureInForceNow)
         std::optional<std::string> picture;
     };
     const Case cases[] = {
-        {-50, "/w/morning.jpg"},  // before the start, the first picture
-        {0, "/w/morning.jpg"},    {99, "/w/morning.jpg"},
-        {105, "/w/morning.jpg"},  // the first half of the fade
-        {115, "/abs/day.jpg"},    // the second half
-        {150, "/w/large.jpg"},    // the largest of the sizes
-        {200, "/w/morning.jpg"},  // round again
+        {-50, "/w/morning.jpg"}, // before the start, the first picture
+        {0, "/w/morning.jpg"},
+        {99, "/w/morning.jpg"},
+        {105, "/w/morning.jpg"}, // the first half of the fade
+        {115, "/abs/day.jpg"},   // the second half
+        {150, "/w/large.jpg"},   // the largest of the sizes
+        {200, "/w/morning.jpg"}, // round again
         {200 * 1000 + 150, "/w/large.jpg"},
     };
     for (const auto& c : cases)
