@@ -7,6 +7,7 @@ chimora_test(images_tests
     images/DesktopTest.cpp
     images/EncodeJxl.cpp
     images/HashTest.cpp
+    images/PictureMutationTest.cpp
     images/PngEncoderTest.cpp
     images/ImagesTestSupport.cpp
     images/WallpaperCacheTest.cpp
