@@ -42,14 +42,18 @@ int HexValue(char c)
     return -1;
 }
 
-std::optional<std::string> AskPath(const std::string& arguments)
+// notLocal tells a setting that names something other than a local file from one that names nothing.
+std::optional<std::string> AskPath(const std::string& arguments, bool& notLocal)
 {
     const std::string output = ExecuteProcessesWithResult("gsettings", arguments);
+    notLocal = false;
     if (Trim(output).empty())
         return std::nullopt;
     auto path = FileUriToPath(output);
-    if (!path)
+    if (!path) {
+        notLocal = true;
         Log::Debug("gsettings wallpaper is not a local file: {Uri}", std::string(Trim(output)));
+    }
     return path;
 }
 
@@ -104,15 +108,16 @@ std::optional<std::string> GetWallpaperPathFromGSettings()
     if (!HasSessionBus())
         return std::nullopt;
     std::optional<std::string> path;
+    bool notLocal = false;
     if (desktop == Desktop::Gnome) {
         if (GnomePrefersDark())
-            path = AskPath("get org.gnome.desktop.background picture-uri-dark");
+            path = AskPath("get org.gnome.desktop.background picture-uri-dark", notLocal);
         if (!path)
-            path = AskPath("get org.gnome.desktop.background picture-uri");
+            path = AskPath("get org.gnome.desktop.background picture-uri", notLocal);
     } else {
-        path = AskPath("get org.cinnamon.desktop.background picture-uri");
+        path = AskPath("get org.cinnamon.desktop.background picture-uri", notLocal);
     }
-    if (path)
+    if (!notLocal)
         Log::Debug("gsettings wallpaper file: {File}", path);
     return path;
 }
