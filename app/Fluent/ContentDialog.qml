@@ -153,6 +153,11 @@ Popup {
     function pressDefault(event) {
         if (defaultButton === ContentDialog.Button.None)
             return
+        // A key held down on the button that opened the dialog does not also end it.
+        if (event.isAutoRepeat) {
+            event.accepted = true
+            return
+        }
         if (defaultButton === ContentDialog.Button.Primary && !isPrimaryButtonEnabled)
             return
         event.accepted = true

@@ -36,7 +36,8 @@ Item {
     Loader {
         objectName: "AlertListLoader"
         anchors.fill: parent
-        active: page.hasAlerts || item !== null
+        active: page.hasAlerts
+        onLoaded: active = true
         sourceComponent: Item {
             Item {
                 id: header

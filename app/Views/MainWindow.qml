@@ -83,9 +83,11 @@ FluentWindow {
                     objectName: page
                     anchors.fill: parent
                     visible: frameView.tag === tag
-                    active: visible || item !== null
+                    // Kept once made: the first load ends the binding.
+                    active: visible
                     source: ViewLocator.Locate(page)
                     onLoaded: {
+                        active = true
                         if (page === "HomePage")
                             item.viewModel = Qt.binding(() => window.homePage)
                     }

@@ -83,8 +83,8 @@ Item {
             verify(alerts.activeFocus, "Tab goes from the pane's button to the first item")
             keyClick(Qt.Key_Tab)
             verify(nav.settingsItem.activeFocus, "Tab skips the hidden help item")
-            verify(help.contentItem.item === null, "the hidden item made no content")
-            verify(alerts.contentItem.item !== null, "a shown item made its content")
+            verify(help.contentItem === null, "the hidden item made no content")
+            verify(alerts.contentItem !== null, "a shown item made its content")
         }
 
         function test_hidden_item_is_selectable_by_code() {
