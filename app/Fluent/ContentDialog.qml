@@ -75,7 +75,11 @@ Popup {
         }
     }
 
-    contentItem: ColumnLayout {
+    // The dialog's one child, which its content item takes the size of (a content item of its own would be made
+    // at once rather than deferred, for the ids inside).
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
         spacing: 0
         Keys.onReturnPressed: event => dialog.pressDefault(event)
         Keys.onEnterPressed: event => dialog.pressDefault(event)
@@ -172,6 +176,6 @@ Popup {
         if (button && button.visible && button.enabled)
             button.forceActiveFocus(Qt.TabFocusReason)
         else
-            contentItem.forceActiveFocus()
+            layout.forceActiveFocus()
     }
 }

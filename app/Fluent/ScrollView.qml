@@ -20,7 +20,9 @@ T.ScrollView {
     readonly property Item focusItem: Window.activeFocusItem
     onFocusItemChanged: {
         const item = focusItem
-        if (item && item.focusReason !== Qt.MouseFocusReason)
+        // Qt.MouseFocusReason, by value: the first lookup of a Qt enum in a run builds the enum table of the whole
+        // Qt namespace, which the first window need not wait for.
+        if (item && item.focusReason !== 0)
             reveal(item)
     }
 
