@@ -7,9 +7,11 @@ import Chimora
 Rectangle {
     id: root
     property int value: 0
+    // A little smaller, for a place with little room such as under a symbol.
+    property bool small: false
 
-    implicitHeight: 16
-    implicitWidth: Math.max(16, (label ? label.implicitWidth : 0) + 8)
+    implicitHeight: small ? 14 : 16
+    implicitWidth: Math.max(implicitHeight, (label ? label.implicitWidth : 0) + 8)
     radius: height / 2
     color: FluentColors.accentFill
     Accessible.role: Accessible.StaticText
@@ -30,7 +32,7 @@ Rectangle {
             anchors.centerIn: parent
             text: root.value
             color: FluentColors.textOnAccent
-            font.pixelSize: 11
+            font.pixelSize: root.small ? 10 : 11
             font.weight: Font.DemiBold
         }
     }

@@ -106,6 +106,7 @@ T.ItemDelegate {
                 // Under the symbol while the pane is closed, at the end of the row while it is open.
                 visible: control.badgeVisible
                 value: control.badgeValue
+                small: control.compact
                 x: control.compact ? icon.x + (icon.width - width) / 2 : row.width - width - 14
                 y: control.compact ? icon.y + icon.height + 1 : (row.height - height) / 2
             }

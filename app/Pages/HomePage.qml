@@ -92,6 +92,8 @@ Item {
                     bottomMargin: 20
                     leftMargin: page.sideMargin
                     rightMargin: page.sideMargin
+                    // The list starts at its left margin; a margin that grows with the window moves it along.
+                    onLeftMarginChanged: contentX = -leftMargin
                     spacing: 10
                     boundsBehavior: Flickable.StopAtBounds
                     reuseItems: false
