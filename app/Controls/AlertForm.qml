@@ -90,7 +90,7 @@ ScrollView {
     // reminder is left, rather than the rejected text.
     function onReminderOffsetReset() {
         if (!loading && dataContext.ReminderOffset === 0)
-            reminderTime.text = AlertFormUtils.FormatAsTime("0", true, 0).text
+            reminderTime.text = AlertFormUtils.FormatAsTime("0", true, 0).text  // qmllint disable type
     }
     // Connections cannot name a signal that begins with a capital.
     Component.onDestruction: {
@@ -133,20 +133,22 @@ ScrollView {
         font.pixelSize: 18
         font.bold: true
     }
+    // Marked lines name this file's ids from components: the sound entry is made by the list's Loader, which in
+    // Qt 6.4 cannot make a bound component (pragma ComponentBehavior), so qmllint is told so line by line.
     component SoundList: ComboBox {
         property string tag
-        width: Math.min(240, form.availableWidth - 56)
-        model: form.dataContext.Sounds
+        width: Math.min(240, form.availableWidth - 56)  // qmllint disable unqualified
+        model: form.dataContext.Sounds  // qmllint disable unqualified
         textRole: "Name"
         valueRole: "FullPath"
-        currentIndex: indexOfSound(tag === "ReminderAlert" ? form.dataContext.ReminderSound
+        currentIndex: indexOfSound(tag === "ReminderAlert" ? form.dataContext.ReminderSound  // qmllint disable unqualified
                                                            : form.dataContext.AlertSound)
-        itemTemplate: soundEntry
+        itemTemplate: soundEntry  // qmllint disable unqualified
         onActivated: index => form.selectingItemsControl_OnSelectionChanged(this, index)
-        Accessible.name: currentIndex >= 0 ? form.dataContext.Sounds[currentIndex].Name : ""
+        Accessible.name: currentIndex >= 0 ? form.dataContext.Sounds[currentIndex].Name : ""  // qmllint disable unqualified
 
         function indexOfSound(path) {
-            const sounds = form.dataContext.Sounds
+            const sounds = form.dataContext.Sounds  // qmllint disable unqualified
             for (let i = 0; i < sounds.length; ++i)
                 if (sounds[i].FullPath === path)
                     return i
@@ -174,7 +176,7 @@ ScrollView {
         to: 100
         stepSize: 1
         snapMode: T.Slider.SnapAlways
-        width: Math.min(240, form.availableWidth)
+        width: Math.min(240, form.availableWidth)  // qmllint disable unqualified
         onValueChanged: form.volumeSlider_OnValueChanged(this)
     }
     component DurationBox: TextBox {
@@ -272,8 +274,8 @@ ScrollView {
                         required property var modelData
                         objectName: modelData[1]
                         text: modelData[0]
-                        checked: form.dataContext[modelData[1]]
-                        onToggled: form.dataContext[modelData[1]] = checked
+                        checked: form.dataContext[modelData[1]]  // qmllint disable unqualified
+                        onToggled: form.dataContext[modelData[1]] = checked  // qmllint disable unqualified
                     }
                 }
             }

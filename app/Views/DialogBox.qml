@@ -7,7 +7,7 @@ import Chimora
 ContentDialog {
     id: dialog
     // The host whose request this shows; the host sets it, then starts and opens the dialog.
-    property Item host: null
+    property DialogHost host: null
     readonly property DialogRequest request: host ? host.request : null
 
     title: request ? request.title : ""
@@ -18,7 +18,7 @@ ContentDialog {
 
     // Puts the request's content in the dialog.
     function start() {
-        if (request.contentSource.toString().length > 0)
+        if (String(request.contentSource).length > 0)
             body.setSource(request.contentSource, request.dataContext ? { dataContext: request.dataContext } : {})
         else if (request.contentComponent)
             body.sourceComponent = request.contentComponent
@@ -39,7 +39,6 @@ ContentDialog {
         id: textContent
         Text {
             objectName: "DialogText"
-            text: dialog.request ? dialog.request.text : ""
             wrapMode: Text.Wrap
             color: FluentColors.text
             font.pixelSize: 14
@@ -52,6 +51,9 @@ ContentDialog {
         width: parent.width
         height: dialog.fullSizeDesired ? parent.height : implicitHeight
         onLoaded: {
+            // The plain text is bound here: made by the loader, it cannot see this dialog's names.
+            if (sourceComponent === textContent)
+                (item as Text).text = Qt.binding(() => dialog.request ? dialog.request.text : "")
             // A component's content gets the data context once made; a document's got it as it was made.
             if (sourceComponent && sourceComponent !== textContent && dialog.request && dialog.request.dataContext
                     && "dataContext" in item)

@@ -10,7 +10,7 @@ Item {
     required property DialogService service
     readonly property DialogRequest request: service.Current
     // The dialog on show, or null.
-    readonly property Popup dialog: loader.item
+    readonly property Popup dialog: loader.item as Popup
 
     Component.onCompleted: service.Attach(host)
 

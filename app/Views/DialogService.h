@@ -20,7 +20,7 @@ namespace Chimora {
 class DialogService : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DialogRequest* Current READ Current NOTIFY CurrentChanged)
+    Q_PROPERTY(Chimora::DialogRequest* Current READ Current NOTIFY CurrentChanged)
 public:
     // The values are those of the Fluent ContentDialog's buttons.
     enum Button { None = 0, Primary = 1, Close = 3 };
