@@ -382,29 +382,29 @@ TEST_F(HomePageFileTest, AChangeThatCannotBeSavedIsToldAndUndone)
     };
     struct Command {
         const char* name;
-        void (*run)(HomePageFileTest& test);
+        std::function<void()> run;
     };
     const Command commands[] = {
         {"create",
-         [](HomePageFileTest& t) {
-             t.model->AddNewAlert();
-             ASSERT_FALSE(t.dialogs.empty());
-             t.dialogs.back().Form->SetTitle("New");
-             t.dialogs.back().OnSave();
+         [this] {
+             model->AddNewAlert();
+             ASSERT_FALSE(dialogs.empty());
+             dialogs.back().Form->SetTitle("New");
+             dialogs.back().OnSave();
          }},
         {"edit",
-         [](HomePageFileTest& t) {
-             t.model->EditAlert(t.IdAt(1));
-             ASSERT_FALSE(t.dialogs.empty());
-             t.dialogs.back().Form->SetTitle("Renamed");
-             t.dialogs.back().OnSave();
+         [this] {
+             model->EditAlert(IdAt(1));
+             ASSERT_FALSE(dialogs.empty());
+             dialogs.back().Form->SetTitle("Renamed");
+             dialogs.back().OnSave();
          }},
         {"switch_off",
-         [](HomePageFileTest& t) {
-             t.model->ToggleEnabled(t.IdAt(0));
-             t.model->WaitForToggles();
+         [this] {
+             model->ToggleEnabled(IdAt(0));
+             model->WaitForToggles();
          }},
-        {"delete", [](HomePageFileTest& t) { t.model->DeleteAlert(t.IdAt(0)); }},
+        {"delete", [this] { model->DeleteAlert(IdAt(0)); }},
     };
     Start({MakeAlert("Water", true), MakeAlert("Stretch", true)});
     const std::vector<std::string> before = {"Water", "Stretch"};
@@ -414,7 +414,7 @@ TEST_F(HomePageFileTest, AChangeThatCannotBeSavedIsToldAndUndone)
             messages.clear();
             dialogs.clear();
             fault.inject(FileUtils::SystemCalls());
-            command.run(*this);
+            command.run();
             model->Scheduler().Flush();
             FileUtils::SystemCalls() = _saved;
             ASSERT_TRUE(Support::RunUntil([&] { return !messages.empty(); })) << name;
@@ -538,7 +538,7 @@ TEST_F(HomePageFileTest, ADamagedFileIsToldUntilClosed)
     model->Scheduler().Flush();
     Support::WriteFile(AppUtils::GetDatabaseFile(), "not json");
     ASSERT_TRUE(Support::RunUntil([&] { return !model->DamagedFileCopy().isEmpty(); }));
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Kept (off)"}); // a new form starts switched off
     EXPECT_EQ(Support::FilesStartingWith(home.AppFolder(), "alerts.json.unreadable-").size(), 2u);
 }
 
