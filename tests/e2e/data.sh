@@ -40,7 +40,12 @@ check "the second session shows a message" test -n "$message"
 sleep 0.5
 shot second-session
 check "the second session shows no alert window" test "$(count "$work/second.log" "Main window shown")" -eq 0
-[ -n "$message" ] && xdotool windowactivate --sync "$message" key Return
+# Its OK button, at the foot of its right side (no window manager here to give it the keyboard).
+if [ -n "$message" ]; then
+    read -r mx my mw mh < <(xdotool getwindowgeometry --shell "$message" |
+        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+    xdotool mousemove $((mx + mw - 50)) $((my + mh - 24)) click 1
+fi
 wait "$second"
 check "the second session exits 0 once the message is closed" test $? -eq 0
 check "the first session is not asked to come forward" test "$(count "$work/first.log" "Show window click event")" -eq 0
@@ -67,8 +72,8 @@ sleep 1
 geometry
 import -window root "$work/damaged.png"
 shot damaged
-crop bar 600 50 20 20
-printf '[]' >"$work/blank.json"
+# The bar's light red fills the top of the page, where the page is otherwise plain.
+check "the bar shows above the placeholder" test "$(convert "$work/damaged.png" -format "%[hex:p{$((wx + 500)),$((wy + 25))}]" info:)" = FDE7E9
 kill -TERM "$damaged"; wait "$damaged"
 
 # 4. A read-only data folder (a read-only mount of its own): the editor opens all the same, with the system
@@ -87,12 +92,12 @@ crop editor 400 200 $((ww / 2 - 200)) 120
 shot read-only-editor
 check "Create Alert opens the editor" differs empty editor
 xdotool key Return # the dialog's default button: "Create Alert"
-check "the failed save is logged" wait_for "$work/ro.log" "Unable to write alerts json file"
+check "the failed save is logged" wait_for "$work/ro.log" "ERR] Unable to write alerts json file"
 sleep 1
 shot read-only-message
-check "and told in a message" bash -c "xdotool search --onlyvisible --name '^Oops$' >/dev/null || \
-    import -window root '$work/message.png'"
-xdotool key Return # closes the message
+crop message 400 200 $((ww / 2 - 200)) 120
+check "and told in a message over the window" differs empty message
+xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2 + 50)) click 1 # its "Ok" button
 sleep 1
 crop after 400 200 $((ww / 2 - 200)) 120
 shot read-only-after
