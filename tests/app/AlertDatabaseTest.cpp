@@ -276,6 +276,24 @@ TEST_F(AlertDatabaseTest, FailedWriteIsLoggedAndLeavesTheFolderAlone)
     EXPECT_TRUE(fs::is_directory(File() / "blocker"));
 }
 
+// alerts.json kept in a synced folder and linked into the data folder: saves replace the synced file and the
+// link keeps leading to it, and a change there is one the program reads.
+TEST_F(AlertDatabaseTest, ALinkedFileIsSavedThroughTheLink)
+{
+    const fs::path synced = home.Path() / "Sync" / "alerts.json";
+    fs::create_directories(synced.parent_path());
+    fs::create_directories(home.AppFolder());
+    Support::WriteFile(synced, "[]");
+    fs::create_symlink(synced, File());
+    EXPECT_TRUE(AppUtils::ReadDb().empty());
+
+    AppUtils::WriteDb({ExampleAlert()});
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(Support::ReadFile(synced), ExampleLine);
+    EXPECT_EQ(AlertJson::Write(AppUtils::ReadDb()), ExampleLine);
+    EXPECT_TRUE(Support::FilesStartingWith(synced.parent_path(), ".alerts.json.").empty());
+}
+
 // The system calls behind the file, made to fail one way or another for the life of the fixture.
 class AlertDatabaseFault : public AlertDatabaseTest {
 protected:

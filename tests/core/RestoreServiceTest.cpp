@@ -252,11 +252,16 @@ public:
     }
     ~ProbeStarts() { Finish(); }
 
-    void Add(const fs::path& runtime, const char* argument = nullptr)
+    // An empty runtime leaves XDG_RUNTIME_DIR unset; temp, when given, is the probe's TMPDIR.
+    void Add(const fs::path& runtime, const char* argument = nullptr, const fs::path& temp = {})
     {
-        std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + runtime.string()};
+        std::vector<std::string> variables;
+        if (!runtime.empty())
+            variables.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        if (!temp.empty())
+            variables.push_back("TMPDIR=" + temp.string());
         for (char** v = environ; *v; ++v)
-            if (std::strncmp(*v, "XDG_RUNTIME_DIR=", 16) != 0)
+            if (std::strncmp(*v, "XDG_RUNTIME_DIR=", 16) != 0 && std::strncmp(*v, "TMPDIR=", 7) != 0)
                 variables.emplace_back(*v);
         std::vector<char*> env;
         for (auto& v : variables)
@@ -379,6 +384,24 @@ TEST(SingleInstance, OneInstancePerDataFolderAcrossSessions)
     ProbeStarts after;
     after.Add(runtimes[3], "data");
     EXPECT_EQ(after.Start(), std::vector<std::string>{"instance"});
+    after.Finish();
+
+    // Without a runtime folder, where another user took the private folder's name first, the runtime lock is
+    // refused; the data folder still lets exactly one start run.
+    const fs::path temp = home.Path() / "tmp";
+    fs::create_directories(temp);
+    const fs::path taken = temp / ("chimora-" + std::to_string(::geteuid()));
+    ASSERT_EQ(::mkdir(taken.c_str(), 0777), 0);
+    ::chmod(taken.c_str(), 0777);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+    ProbeStarts refused;
+    refused.Add({}, "data", temp);
+    refused.Add({}, "data", temp);
+    auto lines = refused.Start();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"elsewhere", "instance"}));
+    EXPECT_TRUE(fs::is_empty(taken)); // nothing of ours in the other user's folder
     EXPECT_TRUE(fs::exists(home.Path() / "Documents" / "Brenwick" / "instance_probe" / ".instance.lock"));
 }
 
