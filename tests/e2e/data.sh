@@ -85,23 +85,27 @@ ro=$!; pids+=("$ro")
 check "the window shows over a read-only data folder" wait_for "$work/ro.log" "DBG] Main window shown"
 sleep 1
 geometry
-crop empty 400 200 $((ww / 2 - 200)) 120
+# The page's top right corner: plain page, away from every button, until a dialog's smoke covers it.
+crop empty 100 50 $((ww - 120)) 10
+crop empty-list 400 200 $((ww / 2 - 200)) 120
 xdotool mousemove $((wx + ww / 2 + 24)) $((wy + 241)) click 1
 sleep 1.5
-crop editor 400 200 $((ww / 2 - 200)) 120
+crop editor 100 50 $((ww - 120)) 10
 shot read-only-editor
 check "Create Alert opens the editor" differs empty editor
 xdotool key Return # the dialog's default button: "Create Alert"
 check "the failed save is logged" wait_for "$work/ro.log" "ERR] Unable to write alerts json file"
 sleep 1
 shot read-only-message
-crop message 400 200 $((ww / 2 - 200)) 120
+crop message 100 50 $((ww - 120)) 10
 check "and told in a message over the window" differs empty message
 xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2 + 50)) click 1 # its "Ok" button
 sleep 1
-crop after 400 200 $((ww / 2 - 200)) 120
+crop after 100 50 $((ww - 120)) 10
+crop after-list 400 200 $((ww / 2 - 200)) 120
 shot read-only-after
-check "the new alert is not left on screen" bash -c "[ \"\$(compare -metric AE '$work/crop-empty.png' '$work/crop-after.png' null: 2>&1)\" = 0 ]"
+check "the message is closed" bash -c "[ \"\$(compare -metric AE '$work/crop-empty.png' '$work/crop-after.png' null: 2>&1)\" = 0 ]"
+check "the new alert is not left on screen" bash -c "[ \"\$(compare -metric AE '$work/crop-empty-list.png' '$work/crop-after-list.png' null: 2>&1)\" = 0 ]"
 check "nothing was written" test ! -e "$data/alerts.json"
 kill -TERM "$ro"; wait "$ro"
 
