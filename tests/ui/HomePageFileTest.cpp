@@ -168,6 +168,56 @@ TEST_F(HomePageFileTest, AChangeThatCannotBeSavedIsToldAndUndone)
     EXPECT_TRUE(messages.empty());
 }
 
+// An alerts.json that cannot be read at start (a folder in its place, a file this user may not read) is never
+// replaced: a new alert is told as not saved and does not stay on screen.
+TEST_F(HomePageFileTest, NothingIsSavedOverAFileThatCouldNotBeRead)
+{
+    static std::string target;
+    struct Case {
+        const char* name;
+        void (*plant)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
+        {"unreadable_file",
+         [](const std::string& path) {
+             Support::WriteFile(path, "[]");
+             target = path;
+             FileUtils::SystemCalls().Open = [](const char* file, int flags, mode_t mode) {
+                 if (target == file && !(flags & O_CREAT)) {
+                     errno = EACCES;
+                     return -1;
+                 }
+                 return ::open(file, flags, mode);
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        Support::TempHome caseHome;
+        messages.clear();
+        dialogs.clear();
+        const std::string path = AppUtils::GetDatabaseFile();
+        c.plant(path);
+        model = std::make_unique<HomePageViewModel>(timers);
+        model->SetHooks({{}, {}, {}, [this](HomePageViewModel::AlertFormDialog d) { dialogs.push_back(d); }});
+        model->Start();
+        model->AddNewAlert();
+        ASSERT_FALSE(dialogs.empty()) << c.name;
+        dialogs.back().Form->SetTitle("New");
+        dialogs.back().OnSave();
+        model->Scheduler().Flush();
+        ASSERT_TRUE(Support::RunUntil([&] { return !messages.empty(); })) << c.name;
+        EXPECT_EQ(messages, std::vector<std::string>{"Oops: There was a problem updating the database."}) << c.name;
+        ASSERT_TRUE(Support::RunUntil([&] {
+            model->FileSync().Drain();
+            return model->Alerts()->rowCount() == 0 && model->Scheduler().Count() == 0;
+        })) << c.name;
+        FileUtils::SystemCalls() = _saved;
+        EXPECT_EQ(std::filesystem::is_directory(path), std::string(c.name) == "folder") << c.name;
+        model.reset();
+    }
+}
+
 // Another program, a sync tool or a hand edit changes alerts.json: within a second the list on screen is the
 // file, however it was written; the program's own saves are never read back as someone else's.
 TEST_F(HomePageFileTest, TheListFollowsChangesOthersMakeToTheFile)
