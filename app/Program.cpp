@@ -12,6 +12,7 @@
 #include "TimerService.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -76,6 +77,16 @@ int Main(int argc, char** argv)
     if (SystemUtils::IsAppAlreadyRunning()) {
         Log::Fatal("An instance of the app is already running");
         FileUtils::CreateRestoreTempFile();
+        Log::SetLogger(nullptr);
+        return 0;
+    }
+    if (!SystemUtils::TakeDataFolder()) {
+        // No hand-over reaches another session; saying so beats a window that silently never comes.
+        Log::Fatal("Chimora already runs in another session of this user");
+        const auto application = BuildApp(argc, argv);
+        QMessageBox::information(nullptr, QStringLiteral("Brenwick Chimora"),
+                                 QStringLiteral("Chimora is already running in another session of this user. "
+                                                "Its alerts sound there; end it there to use Chimora here."));
         Log::SetLogger(nullptr);
         return 0;
     }

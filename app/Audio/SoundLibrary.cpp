@@ -183,7 +183,16 @@ std::vector<SoundItem> ReadAllSounds(bool includeSystemSounds)
     std::vector<SoundItem> sounds;
     if (includeSystemSounds)
         sounds = ReadSystemSounds();
-    auto userSounds = LoadSoundFilesFromDirectory(GetUserSoundsPath(), false);
+    std::vector<SoundItem> userSounds;
+    try {
+        userSounds = LoadSoundFilesFromDirectory(GetUserSoundsPath(), false);
+    } catch (const fs::filesystem_error& e) {
+        // A data folder that cannot be written to has no Sounds folder and cannot get one; the editor still
+        // opens, with the system sounds. Anything else in the way is still an error.
+        if (e.code() != std::errc::permission_denied && e.code() != std::errc::operation_not_permitted &&
+            e.code() != std::errc::read_only_file_system)
+            throw;
+    }
     sounds.insert(sounds.end(), std::make_move_iterator(userSounds.begin()), std::make_move_iterator(userSounds.end()));
     SortForTheEditor(sounds);
     return sounds;

@@ -91,7 +91,11 @@ void AlertScheduler::SetListener(AlertListListener* listener)
 
 void AlertScheduler::Load()
 {
-    const auto alerts = AppUtils::ReadDb();
+    Load(AppUtils::ReadDb());
+}
+
+void AlertScheduler::Load(const AlertList& alerts)
+{
     Log::Debug("Loaded alerts from database: {Count}", alerts.size());
     {
         // Room for the whole list at once, rather than growing it alert by alert.

@@ -35,6 +35,8 @@ public:
 
     // Appends the alerts of alerts.json with their times computed; arms nothing yet.
     void Load();
+    // The same with alerts already read.
+    void Load(const AlertList& alerts);
     // Arms the alert and the reminder timer of each alert, in list order.
     void SetupAlertTasks();
     // Starts the minute tick: the first at the start of the next minute, then one at the start of every minute.

@@ -8,17 +8,89 @@ import Chimora
 Item {
     id: page
     // The page's model: Alerts (a list model with one role per shown value), HasAlerts, and the commands
-    // AddNewAlert(), ToggleEnabled(id), EditAlert(id) and DeleteAlert(id).
+    // AddNewAlert(), ToggleEnabled(id), EditAlert(id) and DeleteAlert(id); DamagedFileCopy with OpenDataFolder()
+    // and DismissDamagedFile() for the bar that tells of an alerts.json that could not be read.
     property var viewModel: null
     readonly property bool hasAlerts: viewModel ? viewModel.HasAlerts === true : false
     // The room either side of the cards: 20, or more on a wide window, where the cards keep to the page's
     // widest and stay centred.
     readonly property real sideMargin: Math.max(20, (width - FluentColors.pageMaxWidth) / 2)
+    readonly property string damagedFileCopy: viewModel && viewModel.DamagedFileCopy ? viewModel.DamagedFileCopy : ""
+
+    // Over the list or the placeholder: the alerts file could not be read, and where its content was kept.
+    Item {
+        id: damagedFileBar
+        objectName: "DamagedFileBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        visible: page.damagedFileCopy.length > 0
+        height: visible ? barFrame.height + 20 : 0
+
+        Rectangle {
+            id: barFrame
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.leftMargin: page.sideMargin
+            anchors.rightMargin: page.sideMargin
+            anchors.topMargin: 20
+            height: Math.max(48, barText.implicitHeight + 24)
+            radius: FluentColors.controlRadius
+            color: FluentColors.dark ? "#442726" : "#FDE7E9"
+            border.width: 1
+            border.color: FluentColors.cardBorder
+
+            SymbolIcon {
+                id: barIcon
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "Warning"
+                color: FluentColors.critical
+            }
+            Text {
+                id: barText
+                objectName: "DamagedFileText"
+                anchors.left: barIcon.right
+                anchors.leftMargin: 12
+                anchors.right: openFolderButton.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("alerts.json could not be read. A copy was kept as %1.").arg(page.damagedFileCopy)
+                color: FluentColors.text
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
+            FluentButton {
+                id: openFolderButton
+                objectName: "OpenDataFolderButton"
+                anchors.right: closeBarButton.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Open Data Folder")
+                onClicked: if (page.viewModel) page.viewModel.OpenDataFolder()
+            }
+            FluentButton {
+                id: closeBarButton
+                objectName: "CloseDamagedFileBarButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                leftPadding: 0
+                rightPadding: 0
+                symbol: "Dismiss"
+                Accessible.name: qsTr("Close")
+                onClicked: if (page.viewModel) page.viewModel.DismissDamagedFile()
+            }
+        }
+    }
 
     Column {
         objectName: "EmptyState"
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: parent.top
+        anchors.top: damagedFileBar.bottom
         anchors.topMargin: 100
         spacing: 20
         visible: !page.hasAlerts
@@ -49,7 +121,10 @@ Item {
         id: alertListComponent
         Item {
             objectName: "AlertList"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: damagedFileBar.bottom
+            anchors.bottom: parent.bottom
             Item {
                 id: header
                 objectName: "Header"

@@ -4,10 +4,13 @@
 #include "AlertFormModel.h"
 #include "DateTimeUtils.h"
 #include "DesktopUtils.h"
+#include "FileUtils.h"
 #include "Log.h"
 #include "UiThread.h"
 
+#include <QDesktopServices>
 #include <QMetaObject>
+#include <QUrl>
 
 namespace Chimora {
 
@@ -18,6 +21,7 @@ HomePageViewModel::HomePageViewModel(TimerService& timers, QObject* parent) : Vi
 
 HomePageViewModel::~HomePageViewModel()
 {
+    _sync.Stop();
     _toggles.Stop();
     _scheduler.Stop();
     _scheduler.SetListener(nullptr);
@@ -26,7 +30,7 @@ HomePageViewModel::~HomePageViewModel()
 void HomePageViewModel::Start()
 {
     try {
-        _scheduler.Load();
+        ShowDamagedFile(_sync.Load());
     } catch (const std::exception& e) {
         Log::Error(e, "Error loading alerts");
         DesktopUtils::MessageBox("Oops", "There was a problem loading the database.");
@@ -34,6 +38,42 @@ void HomePageViewModel::Start()
     // The tick runs also for a list that starts empty, so an alert made later is kept current too.
     _scheduler.SetupAlertTasks();
     _scheduler.InitLiveUpdatingTimer();
+    _sync.StartWatching([this](const AppUtils::DatabaseRead& read) { Post([this, read] { ShowDamagedFile(read); }); });
+}
+
+void HomePageViewModel::ShowDamagedFile(const AppUtils::DatabaseRead& read)
+{
+    if (!read.Failed() || !read.keptCopy)
+        return;
+    const QString name = QString::fromStdString(read.keptCopy->filename().string());
+    _damagedFileInPlace = true;
+    if (name == _damagedFileCopy)
+        return;
+    _damagedFileCopy = name;
+    emit DamagedFileCopyChanged();
+}
+
+void HomePageViewModel::OpenDataFolder()
+{
+    const QString folder = QString::fromStdString(FileUtils::GetAppConfigFolder());
+    if (_openFolder)
+        _openFolder(folder);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        Log::Error("Unable to open the data folder {Folder}", folder.toStdString());
+}
+
+void HomePageViewModel::DismissDamagedFile()
+{
+    if (_damagedFileCopy.isEmpty())
+        return;
+    _damagedFileCopy.clear();
+    emit DamagedFileCopyChanged();
+    // The copy keeps what the file held; the file now takes the list shown, so the next start has nothing to
+    // tell about that copy again.
+    if (std::exchange(_damagedFileInPlace, false)) {
+        const auto lock = _sync.LockChanges();
+        _scheduler.WriteAlertChanges();
+    }
 }
 
 void HomePageViewModel::Post(std::function<void()> work)
@@ -66,6 +106,8 @@ void HomePageViewModel::OnSaveFailed(const std::exception& e)
 {
     Log::Error(e, "Error writing alerts");
     DesktopUtils::MessageBox("Oops", "There was a problem updating the database.");
+    // What was not saved does not stay on screen: the list goes back to what the file holds.
+    _sync.RollBack();
 }
 
 void HomePageViewModel::UpdateMainWindowAlertCount()
@@ -135,6 +177,7 @@ void HomePageViewModel::AddNewAlert()
 
 void HomePageViewModel::SaveNewAlert(const AlertFormModel& form)
 {
+    const auto lock = _sync.LockChanges();
     const auto alert = FillAlertItem(form);
     // New alerts go on top; inserting subscribes the list to the record's sounding.
     _scheduler.Insert(0, alert);
@@ -166,6 +209,10 @@ void HomePageViewModel::EditAlert(const QString& id)
 
 void HomePageViewModel::SaveEditedAlert(const std::shared_ptr<AlertItem>& old, const AlertFormModel& form)
 {
+    const auto lock = _sync.LockChanges();
+    // The file may have been taken in since the dialog opened, and the alert with it.
+    if (_scheduler.IndexOf(*old) < 0)
+        return;
     if (old->IsAlertTaskArmed())
         old->CancelAlertTask();
     if (old->IsReminderTaskArmed())
@@ -193,6 +240,9 @@ void HomePageViewModel::ToggleEnabled(const QString& id)
 
 void HomePageViewModel::DoToggle(const std::shared_ptr<AlertItem>& alert)
 {
+    const auto lock = _sync.LockChanges();
+    if (_scheduler.IndexOf(*alert) < 0)
+        return;
     try {
         alert->SetIsEnabled(!alert->IsEnabled());
         if (alert->IsAlertTaskArmed())
@@ -217,6 +267,7 @@ void HomePageViewModel::WaitForToggles()
 void HomePageViewModel::DeleteAlert(const QString& id)
 {
     auto remove = [this, id = id.toStdString()] {
+        const auto lock = _sync.LockChanges();
         const auto alert = _scheduler.Find(id);
         if (!alert)
             return;

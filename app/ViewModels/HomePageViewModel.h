@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "AlertFileSync.h"
 #include "AlertListListener.h"
 #include "AlertListModel.h"
 #include "AlertScheduler.h"
@@ -22,6 +23,8 @@ class HomePageViewModel : public ViewModelBase, private AlertListListener {
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(Chimora::AlertListModel* Alerts READ Alerts CONSTANT)
     Q_PROPERTY(bool HasAlerts READ HasAlerts NOTIFY HasAlertsChanged)
+    // The file name of the copy kept of an alerts.json that could not be read; empty while there is none to tell.
+    Q_PROPERTY(QString DamagedFileCopy READ DamagedFileCopy NOTIFY DamagedFileCopyChanged)
 public:
     using AlertList = AlertScheduler::AlertList;
 
@@ -48,17 +51,24 @@ public:
     ~HomePageViewModel() override;
 
     void SetHooks(Hooks hooks) { _hooks = std::move(hooks); }
+    // How a folder is shown to the user; the desktop's file manager unless set.
+    void SetFolderOpener(std::function<void(const QString& folder)> open) { _openFolder = std::move(open); }
     // Loads alerts.json, arms every alert and starts the minute tick.
     void Start();
 
     AlertListModel* Alerts() { return &_alerts; }
     bool HasAlerts() const { return _hasAlerts; }
+    QString DamagedFileCopy() const { return _damagedFileCopy; }
     AlertScheduler& Scheduler() { return _scheduler; }
+    AlertFileSync& FileSync() { return _sync; }
 
     Q_INVOKABLE void AddNewAlert();
     Q_INVOKABLE void EditAlert(const QString& id);
     Q_INVOKABLE void ToggleEnabled(const QString& id);
     Q_INVOKABLE void DeleteAlert(const QString& id);
+    // The damaged-file bar: its button shows the data folder, its close button closes it for that copy.
+    Q_INVOKABLE void OpenDataFolder();
+    Q_INVOKABLE void DismissDamagedFile();
 
     // A new record from what the form holds: a fresh Id, the title trimmed ("Untitled Alert" when that
     // leaves nothing), the days and the settings; none of the form's sentences.
@@ -69,6 +79,7 @@ public:
 
 signals:
     void HasAlertsChanged();
+    void DamagedFileCopyChanged();
 
 private:
     void OnInserted(int row, const std::shared_ptr<AlertItem>& alert) override;
@@ -81,6 +92,7 @@ private:
     void Post(std::function<void()> work);
     void UpdateMainWindowAlertCount();
     void SetHasAlerts(bool value);
+    void ShowDamagedFile(const AppUtils::DatabaseRead& read);
     void DoToggle(const std::shared_ptr<AlertItem>& alert);
     void ShowAlertForm(QString title, QString primaryButtonText, std::shared_ptr<AlertFormModel> form,
                        std::function<void()> onSave);
@@ -89,9 +101,14 @@ private:
     static void AlertNotFound();
 
     AlertScheduler _scheduler;
+    AlertFileSync _sync{_scheduler};
     AlertListModel _alerts;
     bool _hasAlerts = false;
+    QString _damagedFileCopy;
+    // Whether alerts.json still holds the damaged content the bar tells of, so closing the bar saves the list.
+    bool _damagedFileInPlace = false;
     Hooks _hooks;
+    std::function<void(const QString& folder)> _openFolder;
     // Switching on or off runs off the UI thread, one at a time.
     SerialQueue _toggles;
 };

@@ -4,14 +4,30 @@
 #include "Log.h"
 #include "TemporaryFile.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace Chimora::FileUtils {
 
-void WriteAllTextAtomic(const fs::path& path, std::string_view text)
+fs::path SaveTarget(const fs::path& path)
 {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    // Every link on the way is resolved, so the temporary file lands beside the file it becomes.
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (resolved && ::stat(resolved.get(), &info) == 0 && S_ISREG(info.st_mode))
+        return resolved.get();
+    return path;
+}
+
+void WriteAllTextAtomic(const fs::path& requested, std::string_view text, LinkAtPath links)
+{
+    const fs::path path = links == LinkAtPath::FollowToRegularFile ? SaveTarget(requested) : requested;
     TemporaryFile file(path);
     file.Write(text);
     // Keep the permissions of the file being replaced, but never lock its owner out of it.

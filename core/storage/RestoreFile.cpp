@@ -35,7 +35,8 @@ void CreateRestoreTempFile()
     try {
         const auto path = GetRestoreTempFilePath();
         Log::Debug("Writing restore file {File}", path);
-        WriteAllTextAtomic(path, "Temp file to un-minimize the application from another process.");
+        // The runtime folder is private, but a link there is still never a reason to write anywhere else.
+        WriteAllTextAtomic(path, "Temp file to un-minimize the application from another process.", LinkAtPath::Replace);
         Log::Debug("Restore log file written");
     } catch (const std::exception& e) {
         Log::Error(e, "Failed to create restore window file");

@@ -137,6 +137,8 @@ std::optional<fs::path> SetAside(const fs::path& path, std::chrono::system_clock
         if (n < buffer.size())
             break;
     }
+    // The copy holds what the original held, so it is as private as the original was.
+    copy.SetMode(info.st_mode & 0777);
     copy.Finish();
     for (int n = 1; n <= 1000; ++n) {
         fs::path name = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));

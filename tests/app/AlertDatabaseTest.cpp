@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "AlertDatabaseFixture.h"
 #include "AppUtils.h"
 #include "FileUtils.h"
 #include "JsonReader.h"
@@ -11,48 +12,11 @@
 namespace fs = std::filesystem;
 using namespace Chimora;
 using namespace std::chrono;
+using Support::AlertDatabaseTest;
+using Support::ExampleAlert;
+using Support::ExampleLine;
 
 namespace {
-
-const std::string ExampleLine =
-    R"([{"Id":"0b6e7f52-4c1d-4e0a-9d3b-2a5c8e1f7a90","Title":"Stretch","SortOrder":0,)"
-    R"("AlertSound":"C:\\Users\\user\\Documents\\Brenwick\\Chimora\\Sounds\\bell.wav",)"
-    R"("ReminderSound":"C:\\Windows\\Media\\chimes.wav","StartTime":"08:00:00","EndTime":"17:00:00",)"
-    R"("AlertInterval":900,"ReminderOffset":-300,"ReminderVolume":80,"AlertVolume":100,"IsEnabled":true,)"
-    R"("Sunday":{"IsEnabled":false},"Monday":{"IsEnabled":true},"Tuesday":{"IsEnabled":true},)"
-    R"("Wednesday":{"IsEnabled":true},"Thursday":{"IsEnabled":true},"Friday":{"IsEnabled":true},)"
-    R"("Saturday":{"IsEnabled":false}}])";
-
-std::shared_ptr<AlertItem> ExampleAlert()
-{
-    auto alert = std::make_shared<AlertItem>();
-    alert->SetId("0b6e7f52-4c1d-4e0a-9d3b-2a5c8e1f7a90");
-    alert->SetTitle("Stretch");
-    alert->SetAlertSound("C:\\Users\\user\\Documents\\Brenwick\\Chimora\\Sounds\\bell.wav");
-    alert->SetReminderSound("C:\\Windows\\Media\\chimes.wav");
-    alert->SetStartTime(hours(8));
-    alert->SetEndTime(hours(17));
-    alert->SetReminderOffset(-300);
-    alert->SetReminderVolume(80);
-    alert->SetAlertVolume(100);
-    alert->SetIsEnabled(true);
-    for (int day = 1; day <= 5; ++day)
-        alert->GetDay(day).SetIsEnabled(true);
-    return alert;
-}
-
-class AlertDatabaseTest : public testing::Test {
-protected:
-    fs::path File() const { return home.AppFolder() / "alerts.json"; }
-    void Store(const std::string& text) { Support::WriteFile(File(), text); }
-    std::vector<fs::path> SetAsideCopies() const
-    {
-        return Support::FilesStartingWith(home.AppFolder(), "alerts.json.unreadable-");
-    }
-
-    Support::TempHome home;
-    Support::CapturedLog log;
-};
 
 TEST_F(AlertDatabaseTest, FirstStartCreatesTheFolderAndReadsNothing)
 {
@@ -267,7 +231,7 @@ TEST_F(AlertDatabaseTest, NoFileInPlaceOfTheDatabaseEndsOrBlocksTheProgram)
 TEST_F(AlertDatabaseTest, FailedWriteIsLoggedAndLeavesTheFolderAlone)
 {
     fs::create_directories(File() / "blocker");
-    AppUtils::WriteDb({ExampleAlert()});
+    EXPECT_THROW(AppUtils::WriteDb({ExampleAlert()}), std::exception);
     EXPECT_EQ(log.CountContaining("ERR Unable to write alerts json file: " + File().string() + ". Message: "), 1u);
     EXPECT_TRUE(fs::is_directory(File() / "blocker"));
 }

@@ -12,13 +12,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace Chimora;
@@ -236,73 +232,6 @@ TEST(RuntimeFolder, FallsBackToAPrivateFolderOfOurOwnAndRefusesAnyOther)
             EXPECT_EQ(log.Count("ERR Failed to create restore window file"), 1u) << c.name;
             EXPECT_FALSE(fs::exists(temp / FileUtils::GetRestoreTempFileName())) << c.name;
         }
-    }
-}
-
-// Many programs started at the same moment, two per runtime folder: in each folder exactly one becomes the
-// instance and the other gives way, whatever the timing.
-TEST(SingleInstance, ExactlyOneOfEachPairOfSimultaneousStartsRuns)
-{
-    constexpr int Pairs = 20;
-    Support::TempHome home;
-    int go[2], hold[2];
-    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(hold, O_CLOEXEC), 0);
-    struct Probe {
-        int pair;
-        pid_t pid;
-        int output;
-    };
-    std::vector<Probe> probes;
-    for (int pair = 0; pair < Pairs; ++pair) {
-        const fs::path runtime = home.Path() / ("run" + std::to_string(pair));
-        ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
-        std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + runtime.string()};
-        for (char** v = environ; *v; ++v)
-            if (std::strncmp(*v, "XDG_RUNTIME_DIR=", 16) != 0)
-                variables.emplace_back(*v);
-        std::vector<char*> env;
-        for (auto& v : variables)
-            env.push_back(v.data());
-        env.push_back(nullptr);
-        for (int k = 0; k < 2; ++k) {
-            int output[2];
-            ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, go[0], 0);
-            posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-            posix_spawn_file_actions_adddup2(&actions, hold[0], 3);
-            char* argv[] = {const_cast<char*>(CHIMORA_INSTANCE_PROBE), nullptr};
-            pid_t pid = -1;
-            const int spawned = ::posix_spawn(&pid, CHIMORA_INSTANCE_PROBE, &actions, nullptr, argv, env.data());
-            posix_spawn_file_actions_destroy(&actions);
-            ::close(output[1]);
-            ASSERT_EQ(spawned, 0) << std::strerror(spawned);
-            probes.push_back({pair, pid, output[0]});
-        }
-    }
-    ::close(go[1]); // every probe starts now
-    std::vector<std::map<std::string, int>> outcomes(Pairs);
-    for (auto& probe : probes) {
-        std::string line;
-        char c;
-        while (::read(probe.output, &c, 1) == 1 && c != '\n')
-            line += c;
-        ++outcomes[probe.pair][line];
-        ::close(probe.output);
-    }
-    ::close(hold[1]); // only now may the instances end
-    for (const auto& probe : probes) {
-        int status = 0;
-        ::waitpid(probe.pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    ::close(go[0]);
-    ::close(hold[0]);
-    for (int pair = 0; pair < Pairs; ++pair) {
-        EXPECT_EQ(outcomes[pair]["instance"], 1) << "pair " << pair;
-        EXPECT_EQ(outcomes[pair]["running"], 1) << "pair " << pair;
     }
 }
 

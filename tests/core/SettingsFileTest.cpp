@@ -148,6 +148,22 @@ TEST_F(SettingsFileTest, DamagedFileIsKeptBeforeTheNextWriteReplacesIt)
     EXPECT_EQ(FileUtils::ReadSettings().Width, 1000);
 }
 
+// settings.json kept elsewhere (a dotfiles folder) and linked into the data folder stays there, a link.
+TEST_F(SettingsFileTest, ALinkedFileIsSavedThroughTheLink)
+{
+    const fs::path kept = home.Path() / "dotfiles" / "settings.json";
+    fs::create_directories(kept.parent_path());
+    fs::create_directories(home.AppFolder());
+    Support::WriteFile(kept, DefaultLine);
+    fs::create_symlink(kept, File());
+    BaseSettings settings;
+    settings.Width = 1000;
+    FileUtils::WriteSettings(settings);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(FileUtils::ReadSettings().Width, 1000);
+    EXPECT_NE(Support::ReadFile(kept).find(R"("Width":1000,)"), std::string::npos);
+}
+
 TEST_F(SettingsFileTest, SizesOfAnyMagnitudeReadBack)
 {
     BaseSettings settings;

@@ -83,11 +83,64 @@ TEST(WriteAllTextAtomic, ReplacesAPlantedLinkInsteadOfFollowingIt)
     const auto path = home.Path() / "restore.txt";
     fs::create_symlink(victim, path);
 
-    FileUtils::WriteAllTextAtomic(path, "hand-over");
+    FileUtils::WriteAllTextAtomic(path, "hand-over", FileUtils::LinkAtPath::Replace);
 
     EXPECT_EQ(Support::ReadFile(victim), "precious");
     EXPECT_FALSE(fs::is_symlink(path));
     EXPECT_EQ(Support::ReadFile(path), "hand-over");
+}
+
+// A data file the user keeps elsewhere (a synced folder) and links to stays where it is: the save replaces the
+// file the link leads to, atomically in that file's own folder, and the link stays a link.
+TEST(WriteAllTextAtomic, SavesThroughALinkToARegularFile)
+{
+    struct Case {
+        const char* name;
+        // Makes the link at path to target; returns the file the save must land in.
+        fs::path (*plant)(const fs::path& path, const fs::path& target);
+    };
+    const Case cases[] = {
+        {"absolute_link",
+         [](const fs::path& path, const fs::path& target) {
+             fs::create_symlink(target, path);
+             return target;
+         }},
+        {"relative_link",
+         [](const fs::path& path, const fs::path& target) {
+             fs::create_symlink(fs::path("..") / "synced" / target.filename(), path);
+             return target;
+         }},
+        {"link_to_a_link",
+         [](const fs::path& path, const fs::path& target) {
+             const fs::path middle = path.parent_path() / ("middle-" + path.filename().string());
+             fs::create_symlink(target, middle);
+             fs::create_symlink(middle, path);
+             return target;
+         }},
+    };
+    Support::TempHome home;
+    const fs::path data = home.Path() / "data";
+    const fs::path synced = home.Path() / "synced";
+    fs::create_directories(data);
+    fs::create_directories(synced);
+    for (const auto& c : cases) {
+        const fs::path path = data / (std::string(c.name) + ".json");
+        const fs::path target = synced / (std::string(c.name) + ".json");
+        Support::WriteFile(target, "old");
+        ::chmod(target.c_str(), 0600);
+        const fs::path lands = c.plant(path, target);
+
+        FileUtils::WriteAllTextAtomic(path, "new");
+
+        EXPECT_TRUE(fs::is_symlink(path)) << c.name;
+        EXPECT_EQ(Support::ReadFile(lands), "new") << c.name;
+        EXPECT_EQ(Support::ReadFile(path), "new") << c.name;
+        EXPECT_EQ(ModeOf(lands), 0600u) << c.name;
+    }
+    // No temporary file was left in either folder.
+    for (const auto& folder : {data, synced})
+        for (const auto& name : Names(folder))
+            EXPECT_NE(name[0], '.') << name;
 }
 
 TEST(WriteAllTextAtomic, FailureThrowsAndKeepsTheOldContent)
@@ -290,6 +343,22 @@ TEST(SetAside, OneCopyPerDistinctDamagedContent)
     EXPECT_EQ(Support::ReadFile(*second), "two");
     EXPECT_EQ(Support::ReadFile(*third), "ONE");
     EXPECT_EQ(Support::FilesStartingWith(home.Path(), "alerts.json.unreadable-").size(), 3u);
+}
+
+// A copy of a damaged file is as private as the file it keeps.
+TEST(SetAside, CopyKeepsTheOriginalsMode)
+{
+    Support::TempHome home;
+    const mode_t saved = ::umask(022);
+    for (const mode_t mode : {0600, 0640, 0644, 0400}) {
+        const auto path = home.Path() / ("alerts-" + std::to_string(mode) + ".json");
+        Support::WriteFile(path, "[{\"damaged\"");
+        ::chmod(path.c_str(), mode);
+        const auto copy = FileUtils::SetAside(path);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(ModeOf(*copy), mode) << std::oct << mode;
+    }
+    ::umask(saved);
 }
 
 TEST(SetAside, NothingToKeepWhereNoRegularFileIs)

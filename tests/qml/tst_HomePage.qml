@@ -31,10 +31,13 @@ Item {
 
     // The view model's stand-in records each command it is given.
     property var calls: []
-    function viewModel(hasAlerts) {
+    function viewModel(hasAlerts, damagedFileCopy) {
         return {
             Alerts: alerts,
             HasAlerts: hasAlerts,
+            DamagedFileCopy: damagedFileCopy || "",
+            OpenDataFolder: () => root.calls.push("OpenDataFolder"),
+            DismissDamagedFile: () => root.calls.push("DismissDamagedFile"),
             AddNewAlert: () => root.calls.push("AddNewAlert"),
             ToggleEnabled: id => root.calls.push("ToggleEnabled " + id),
             EditAlert: id => root.calls.push("EditAlert " + id),
@@ -229,6 +232,33 @@ Item {
                 verify(findChild(opened.contentItem, expected).activeFocus, expected)
                 keyClick(Qt.Key_Escape)
                 tryCompare(opened, "visible", false)
+            }
+        }
+    
+        // An alerts.json that could not be read is told above the list or the placeholder, with its copy's name;
+        // the bar's buttons show the data folder and close it. Without a damaged file nothing moves.
+        function test_a_damaged_file_is_told_above_the_list_or_the_placeholder() {
+            const copy = "alerts.json.unreadable-20261217-141500"
+            const cases = [{ hasAlerts: false, below: "EmptyState" }, { hasAlerts: true, below: "Header" }]
+            for (const c of cases) {
+                const fresh = createTemporaryObject(homePage, root, { viewModel: root.viewModel(c.hasAlerts, copy) })
+                const bar = findChild(fresh, "DamagedFileBar")
+                verify(bar.visible, "the bar shows with HasAlerts " + c.hasAlerts)
+                compare(findChild(fresh, "DamagedFileText").text,
+                        "alerts.json could not be read. A copy was kept as alerts.json.unreadable-20261217-141500.")
+                const below = findChild(fresh, c.below)
+                const belowTop = below.mapToItem(fresh, 0, 0).y
+                verify(belowTop >= bar.mapToItem(fresh, 0, bar.height).y, c.below + " is under the bar")
+                waitForRendering(bar)
+                root.calls = []
+                mouseClick(findChild(fresh, "OpenDataFolderButton"))
+                mouseClick(findChild(fresh, "CloseDamagedFileBarButton"))
+                compare(root.calls, ["OpenDataFolder", "DismissDamagedFile"])
+
+                const plain = createTemporaryObject(homePage, root, { viewModel: root.viewModel(c.hasAlerts) })
+                verify(!findChild(plain, "DamagedFileBar").visible, "no bar without a damaged file")
+                compare(findChild(plain, c.below).mapToItem(plain, 0, 0).y, belowTop - bar.height,
+                        c.below + " moves up by the bar's height")
             }
         }
     }
