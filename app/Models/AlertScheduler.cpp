@@ -191,7 +191,7 @@ void AlertScheduler::CheckIfStartOrEndTime()
     const auto hour = duration_cast<hours>(timeOfDay).count();
     const auto minute = duration_cast<minutes>(timeOfDay).count() % 60;
     const auto isNow = [&](Ticks t) {
-        const auto parts = DateTimeUtils::Split(t);
+        const auto parts = DateTimeUtils::Split(DateTimeUtils::AsTimeOfDay(t));
         return parts.hours == hour && parts.minutes == minute;
     };
 

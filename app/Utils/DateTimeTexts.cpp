@@ -105,11 +105,10 @@ std::optional<Worded> ReadWords(std::string_view text)
 
 std::string ToShortTimeFormat(Ticks timeOfDay)
 {
-    const auto parts = Split(timeOfDay);
+    const auto parts = Split(AsTimeOfDay(timeOfDay));
     if (UseTwentyFourHourClock)
-        return Printf("%d:%02d", parts.hours, std::abs(parts.minutes));
-    return Printf("%d:%02d %s", TwelveHour(std::abs(parts.hours)), std::abs(parts.minutes),
-                  Designator(std::abs(parts.hours)));
+        return Printf("%d:%02d", parts.hours, parts.minutes);
+    return Printf("%d:%02d %s", TwelveHour(parts.hours), parts.minutes, Designator(parts.hours));
 }
 
 std::string ToDetailedTime(LocalDateTime time)

@@ -57,6 +57,10 @@ Ticks ParseTimeString(std::string_view text, bool allowNegative);
 // "1 hour, 30 minutes": up to four units, weeks to seconds; "0 milliseconds" for zero.
 std::string ToDurationText(int32_t seconds);
 
+// The time of day a stored StartTime or EndTime stands for, wherever it is shown or armed: a negative value
+// (only a hand-edited file holds one) reads as its magnitude, as the card shows it.
+Ticks AsTimeOfDay(Ticks stored);
+
 // The components of a duration, each carrying its sign.
 struct Components {
     int64_t days;

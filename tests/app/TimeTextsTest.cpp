@@ -27,6 +27,9 @@ TEST_F(ClockFlag, ShortTimeOnBothClocks)
         {hours(12) + minutes(30), "12:30 PM", "12:30"},
         {hours(17) + minutes(30) + seconds(59), "5:30 PM", "17:30"},
         {minutes(15), "12:15 AM", "0:15"},
+        // A negative time of day (a hand-edited file) shows, and is armed, as its magnitude.
+        {-(hours(23) + minutes(59) + seconds(59)), "11:59 PM", "23:59"},
+        {-(hours(10) + minutes(59) + seconds(59)), "10:59 AM", "10:59"},
     };
     for (const auto& [time, twelve, twentyFour] : cases) {
         UseTwentyFourHourClock = false;
