@@ -9,8 +9,12 @@
 
 namespace Chimora::Clock {
 
-// The local wall-clock date and time now, from the system clock or from the source a test set.
+// The local wall-clock date and time now, from the system clock or from the source a test set. While the clock
+// shows a time of an hour it repeats (summer time ends) the second time, Now() stays at the last moment of the
+// first pass: a repeated time means its first occurrence, so it is neither ahead again nor met twice.
 LocalDateTime Now();
+// What Now() reads at an instant on the system clock.
+LocalDateTime ToScheduleTime(std::chrono::system_clock::time_point instant);
 // Replaces the source of Now(); an empty function brings back the system clock.
 void SetSource(std::function<LocalDateTime()> source);
 
@@ -24,7 +28,8 @@ bool IsOverridden();
 
 // Local wall-clock time of an instant, by the time zone of the process.
 LocalDateTime ToLocal(std::chrono::system_clock::time_point instant);
-// The instant at which the wall clock shows time (for a time the clock skips, the instant after the skip).
+// The instant at which the wall clock shows time: for a time it shows twice, the first; for a time it skips, the
+// instant after the skip.
 std::chrono::system_clock::time_point ToInstant(LocalDateTime time);
 // Whether the wall clock shows this time on its day: false inside the hour skipped when summer time begins.
 bool Exists(LocalDateTime time);

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+#include "AlertItem.h"
+#include "Clock.h"
+#include "DateTimeUtils.h"
+#include "FakeClock.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace Chimora;
+using namespace std::chrono;
+using Support::At;
+
+namespace {
+
+system_clock::time_point Utc(int year, unsigned month, unsigned day, int hour, int minute = 0)
+{
+    return sys_days{std::chrono::year{year} / month / day} + hours(hour) + minutes(minute);
+}
+
+// Holds the system clock at an instant the test chooses, read as the program reads the real one.
+class InstantClock {
+public:
+    explicit InstantClock(system_clock::time_point at) : _at(at)
+    {
+        Clock::SetSource([this] {
+            std::lock_guard lock(_mutex);
+            return Clock::ToScheduleTime(_at);
+        });
+    }
+    ~InstantClock() { Clock::SetSource(nullptr); }
+    InstantClock(const InstantClock&) = delete;
+    InstantClock& operator=(const InstantClock&) = delete;
+
+    void Set(system_clock::time_point at)
+    {
+        {
+            std::lock_guard lock(_mutex);
+            _at = at;
+        }
+        Clock::NotifyChanged();
+    }
+
+private:
+    std::mutex _mutex;
+    system_clock::time_point _at;
+};
+
+struct ChangeDay {
+    const char* name;
+    const char* zone;
+    local_days day;
+    system_clock::time_point change; // when the offset changes
+    minutes repeated;                // how much the clock goes back then; zero when it goes forward
+    LocalDateTime repeatEnd;         // the first time after the repeated ones
+};
+
+class ClockChangeNights : public testing::TestWithParam<ChangeDay> {
+protected:
+    void SetUp() override { _environment.Set("TZ", GetParam().zone); }
+
+private:
+    Support::ScopedEnvironment _environment;
+};
+
+// An alert every 10 minutes through the night of a clock change sounds each time the clock shows once, at its
+// first showing, also when it is armed again while the clock shows a repeated time the second time.
+TEST_P(ClockChangeNights, EachTimeSoundsOnceAtItsFirstShowing)
+{
+    const auto& c = GetParam();
+    const auto first = Clock::ToInstant(LocalDateTime{c.day}), last = Clock::ToInstant(LocalDateTime{c.day} + hours(5));
+    InstantClock clock(first);
+    TimerService service(2);
+    auto alert = std::make_shared<AlertItem>();
+    alert->SetTimerService(service);
+    alert->SetIsEnabled(true);
+    alert->SetStartTime(Ticks::zero());
+    alert->SetEndTime(hours(5));
+    alert->SetAlertInterval(600);
+    for (int day = 0; day < 7; ++day)
+        alert->GetDay(day).SetIsEnabled(true);
+    std::mutex mutex;
+    std::vector<LocalDateTime> sounded;
+    alert->AlertPlayed.Subscribe([&](AlertItem&, const std::string&) {
+        std::lock_guard lock(mutex);
+        sounded.push_back(Clock::Now());
+    });
+    const auto soundedCount = [&] {
+        std::lock_guard lock(mutex);
+        return sounded.size();
+    };
+    DateTimeUtils::GenerateAlertTimes(*alert);
+    alert->SetupNextAlertTask();
+
+    std::vector<LocalDateTime> expected;
+    const auto times = alert->AlertTimes();
+    const auto secondPassMiddle = c.change + c.repeated / 2;
+    // From midnight, when the list is computed; its first time, at midnight itself, is not ahead.
+    for (auto at = first + minutes(5); at <= last; at += minutes(5)) {
+        clock.Set(at);
+        const bool secondPass = at >= c.change && at < c.change + c.repeated;
+        const auto shown = Clock::ToLocal(at);
+        if (!secondPass && std::find(times.begin(), times.end(), shown) != times.end())
+            expected.push_back(shown);
+        ASSERT_TRUE(Support::WaitUntil([&] { return soundedCount() == expected.size(); }))
+            << Clock::ToLocal(at).time_since_epoch().count();
+        if (at == secondPassMiddle && c.repeated > minutes(0)) {
+            // Armed again (edited, switched off and on) while a repeated time shows the second time: the next
+            // time is the first after the repeat.
+            alert->CancelAlertTask();
+            alert->SetupNextAlertTask();
+            EXPECT_EQ(DateTimeUtils::NextAlertTime(*alert), c.repeatEnd);
+        }
+    }
+    std::this_thread::sleep_for(milliseconds(50)); // time for a wrong extra sound to show
+    alert->Dispose();
+    service.Stop();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(sounded, expected);
+    EXPECT_EQ(sounded.size(), times.size() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClockChangeNights,
+    testing::Values(
+        ChangeDay{"berlin_autumn", "Europe/Berlin", local_days{2025y / 10 / 26}, Utc(2025, 10, 26, 1), minutes(60),
+                  At(2025, 10, 26, 3)},
+        ChangeDay{"new_york_autumn", "America/New_York", local_days{2025y / 11 / 2}, Utc(2025, 11, 2, 6), minutes(60),
+                  At(2025, 11, 2, 2)},
+        ChangeDay{"lord_howe_autumn", "Australia/Lord_Howe", local_days{2025y / 4 / 6}, Utc(2025, 4, 5, 15),
+                  minutes(30), At(2025, 4, 6, 2)},
+        ChangeDay{"berlin_spring", "Europe/Berlin", local_days{2025y / 3 / 30}, Utc(2025, 3, 30, 1), minutes(0), {}},
+        ChangeDay{"new_york_spring", "America/New_York", local_days{2025y / 3 / 9}, Utc(2025, 3, 9, 7), minutes(0), {}},
+        ChangeDay{"lord_howe_spring",
+                  "Australia/Lord_Howe",
+                  local_days{2025y / 10 / 5},
+                  Utc(2025, 10, 4, 15, 30),
+                  minutes(0),
+                  {}}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
