@@ -14,6 +14,7 @@ std::mutex SourceMutex;
 std::function<LocalDateTime()> Source;
 std::atomic<bool> HasSource{false};
 Event<> Changed;
+Event<> Stepped;
 
 std::tm ToTm(LocalDateTime time)
 {
@@ -119,6 +120,21 @@ int SubscribeChanged(std::function<void()> handler)
 void UnsubscribeChanged(int id)
 {
     Changed.Unsubscribe(id);
+}
+
+void NotifyStepped()
+{
+    Stepped.Raise();
+}
+
+int SubscribeStepped(std::function<void()> handler)
+{
+    return Stepped.Subscribe(std::move(handler));
+}
+
+void UnsubscribeStepped(int id)
+{
+    Stepped.Unsubscribe(id);
 }
 
 std::chrono::system_clock::time_point ToInstant(LocalDateTime time)

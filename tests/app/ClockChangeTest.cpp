@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "AlertItem.h"
+#include "AlertScheduler.h"
 #include "Clock.h"
 #include "DateTimeUtils.h"
 #include "FakeClock.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 using namespace Chimora;
@@ -140,5 +142,60 @@ INSTANTIATE_TEST_SUITE_P(
                   minutes(0),
                   {}}),
     [](const auto& info) { return info.param.name; });
+
+struct StepCase {
+    const char* name;
+    Ticks step;
+    int soundsAtTheStep; // a step forward past a time sounds it, once, late
+};
+
+class ClockSteps : public testing::TestWithParam<StepCase> {};
+
+// The clock set back an hour while an alert every 10 s waits for its next time: the wait and the minute tick are
+// armed again from the new time, so the alert sounds 10 s later, not an hour later.
+TEST_P(ClockSteps, WaitsAndTheTickFollowTheClock)
+{
+    const auto& c = GetParam();
+    Support::TempHome home;
+    Support::CapturedLog log;
+    Support::FakeClock clock(At(2025, 6, 3, 12, 0, 5));
+    TimerService service(2);
+    std::atomic<int> sounds{0};
+    {
+        AlertScheduler scheduler(service);
+        auto alert = std::make_shared<AlertItem>();
+        alert->SetTitle("Blink");
+        alert->SetIsEnabled(true);
+        alert->SetStartTime(hours(8));
+        alert->SetEndTime(hours(17));
+        alert->SetAlertInterval(10);
+        for (int day = 0; day < 7; ++day)
+            alert->GetDay(day).SetIsEnabled(true);
+        alert->AlertPlayed.Subscribe([&](AlertItem&, const std::string&) { ++sounds; });
+        DateTimeUtils::GenerateAlertTimes(*alert);
+        scheduler.Insert(0, alert);
+        scheduler.Arm(*alert);
+        scheduler.InitLiveUpdatingTimer();
+        ASSERT_EQ(scheduler.NextTick(), At(2025, 6, 3, 12, 1));
+
+        const auto stepped = At(2025, 6, 3, 12, 0, 5) + c.step;
+        clock.Step(stepped);
+        EXPECT_TRUE(Support::WaitUntil([&] {
+            return log.Count("INF The clock was set; re-arming every alert") == 1 && sounds == c.soundsAtTheStep &&
+                   scheduler.NextTick() == floor<minutes>(stepped) + minutes(1) && alert->IsAlertTaskArmed();
+        }));
+        EXPECT_EQ(DateTimeUtils::NextAlertTime(*alert), stepped + seconds(5));
+        clock.Set(stepped + seconds(5));
+        EXPECT_TRUE(Support::WaitUntil([&] { return sounds == c.soundsAtTheStep + 1; }));
+        EXPECT_EQ(service.PendingCount(), 2u); // the alert's next wait and one tick
+        scheduler.Stop();
+    }
+    service.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClockSteps,
+                         testing::Values(StepCase{"back_an_hour", -hours(1), 0}, StepCase{"back_a_day", -days(1), 0},
+                                         StepCase{"forward_an_hour", hours(1), 1}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

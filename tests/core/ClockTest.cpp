@@ -2,8 +2,15 @@
 #include "Clock.h"
 #include "FakeClock.h"
 #include "TestSupport.h"
+#include "TimerService.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+
+#include <poll.h>
 
 using namespace Chimora;
 using namespace std::chrono;
@@ -74,5 +81,53 @@ INSTANTIATE_TEST_SUITE_P(
         ClockChangeCase{
             "lord_howe_spring", "Australia/Lord_Howe", At(2025, 10, 5, 2, 15), Utc(2025, 10, 4, 15, 45), {}, {}}),
     [](const auto& info) { return info.param.name; });
+
+// The system clock set by hand ends the timerfd's wait with ECANCELED: reported once, and the waits stay.
+TEST(TimerServiceClockSteps, ASystemClockSetIsReportedOnce)
+{
+    auto calls = TimerService::SystemCalls::Real();
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    calls.Poll = [real = calls.Poll, cancelled](pollfd* fds, unsigned long count, int timeoutMs) {
+        if (count == 2 && !cancelled->exchange(true)) {
+            fds[0].revents = 0;
+            fds[1].revents = POLLIN;
+            return 1;
+        }
+        return real(fds, count, timeoutMs);
+    };
+    calls.Read = [](int, void*, unsigned long) -> long {
+        errno = ECANCELED;
+        return -1;
+    };
+    TimerService service(1, calls);
+    std::atomic<int> steps{0}, ran{0};
+    service.SubscribeClockStepped([&] { ++steps; });
+    service.Schedule(Clock::Now() + hours(1), [&] { ++ran; });
+    EXPECT_TRUE(Support::WaitUntil([&] { return steps == 1; }));
+    // Waits on the real clock that end one after another are no step.
+    for (int i = 1; i <= 3; ++i)
+        service.Schedule(Clock::Now() + milliseconds(20 * i), [&] { ++ran; });
+    EXPECT_TRUE(Support::WaitUntil([&] { return ran == 3; }));
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(service.PendingCount(), 1u);
+}
+
+// A test's clock stepped past a wait: the wait runs, and the step is reported after it was released; a clock
+// merely set on is no step.
+TEST(TimerServiceClockSteps, ATestClockStepIsReportedAndItsDueWaitsRun)
+{
+    Support::FakeClock clock(At(2025, 6, 3, 12));
+    TimerService service(1);
+    std::atomic<int> steps{0}, ran{0};
+    service.SubscribeClockStepped([&] { ++steps; });
+    service.Schedule(At(2025, 6, 3, 12, 0, 10), [&] { ++ran; });
+    service.Schedule(At(2025, 6, 3, 13), [&] { ++ran; });
+    clock.Set(At(2025, 6, 3, 12, 0, 5));
+    clock.Step(At(2025, 6, 3, 12, 30));
+    EXPECT_TRUE(Support::WaitUntil([&] { return steps == 1 && ran == 1; }));
+    clock.Set(At(2025, 6, 3, 13));
+    EXPECT_TRUE(Support::WaitUntil([&] { return ran == 2; }));
+    EXPECT_EQ(steps, 1);
+}
 
 } // namespace
