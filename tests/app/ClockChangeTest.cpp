@@ -106,8 +106,12 @@ TEST_P(ClockChangeNights, EachTimeSoundsOnceAtItsFirstShowing)
         const auto shown = Clock::ToLocal(at);
         if (!secondPass && std::find(times.begin(), times.end(), shown) != times.end())
             expected.push_back(shown);
-        ASSERT_TRUE(Support::WaitUntil([&] { return soundedCount() == expected.size(); }))
-            << Clock::ToLocal(at).time_since_epoch().count();
+        // The clock moves on only once the sounded wait has armed the next: time here runs faster than a worker.
+        ASSERT_TRUE(Support::WaitUntil([&] {
+            return soundedCount() == expected.size() &&
+                   (alert->IsAlertTaskArmed() || !DateTimeUtils::NextAlertTime(*alert));
+        })) << duration_cast<minutes>(at.time_since_epoch()).count()
+            << " " << soundedCount() << "/" << expected.size();
         if (at == secondPassMiddle && c.repeated > minutes(0)) {
             // Armed again (edited, switched off and on) while a repeated time shows the second time: the next
             // time is the first after the repeat.

@@ -95,9 +95,12 @@ TEST(TimerServiceClockSteps, ASystemClockSetIsReportedOnce)
         }
         return real(fds, count, timeoutMs);
     };
-    calls.Read = [](int, void*, unsigned long) -> long {
+    calls.Read = [real = calls.Read, first = std::make_shared<std::atomic<bool>>(true)](int fd, void* buffer,
+                                                                                        unsigned long size) {
+        if (!first->exchange(false))
+            return real(fd, buffer, size);
         errno = ECANCELED;
-        return -1;
+        return -1L;
     };
     TimerService service(1, calls);
     std::atomic<int> steps{0}, ran{0};
