@@ -250,10 +250,11 @@ void AlertScheduler::RearmAll()
             ScheduleTickLocked();
     }
     const TransitionDays::Batch batch;
+    // One reading of the clock for the whole list, as for arming it at the start.
+    const auto now = Clock::Now();
     for (const auto& alert : Snapshot()) {
         // A wait whose time has come sounds and arms its next time from the new lists itself.
         alert->CancelWaitsNotDue();
-        const auto now = Clock::Now();
         DateTimeUtils::GenerateAlertTimes(*alert, now);
         DateTimeUtils::GenerateReminderTimes(*alert, now);
         Arm(*alert, now);

@@ -24,8 +24,9 @@ void NotifyChanged();
 int SubscribeChanged(std::function<void()> handler);
 void UnsubscribeChanged(int id);
 // Tells the subscribers that the wall clock was set (stepped) rather than having run to where it is: times
-// computed from its old reading are wrong. The timer service raises it when it sees the system clock set; a
-// test raises it when it moves its clock so. Subscribers run on the calling thread.
+// computed from its old reading are wrong. A test raises it when it moves its clock so; the timer service, which
+// sees the system clock set by itself, listens and tells its own subscribers. Subscribers run on the calling
+// thread.
 void NotifyStepped();
 int SubscribeStepped(std::function<void()> handler);
 void UnsubscribeStepped(int id);
