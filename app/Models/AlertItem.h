@@ -118,6 +118,9 @@ public:
     void CancelReminderTask();
     // Cancels the alert wait, then the reminder wait, so that neither sounds any more.
     void Dispose();
+    // Cancels the waits whose time has not come, so that they can be armed again from new lists; a wait whose
+    // time has come sounds and arms the next one itself.
+    void CancelWaitsNotDue();
 
     // Where the waits run; the process-wide service unless a test gives another before arming.
     void SetTimerService(TimerService& service) { _timerService = &service; }

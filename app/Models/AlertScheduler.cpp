@@ -77,6 +77,8 @@ AlertScheduler::AlertScheduler(TimerService& timers)
     : _timers(timers), _life(std::make_shared<Lifetime>()), _receiver(std::make_shared<Receiver>(_life, *this))
 {
     _clockSubscription = Clock::SubscribeChanged([life = _life, this] { Guarded(life, [this] { CheckTimeZone(); }); });
+    _clockStepSubscription =
+        _timers.SubscribeClockStepped([life = _life, this] { Guarded(life, [this] { OnClockStepped(); }); });
 }
 
 AlertScheduler::~AlertScheduler()
@@ -164,7 +166,10 @@ void AlertScheduler::ScheduleTickLocked()
     if (_stopped)
         return;
     // An absolute deadline at the next whole minute: after a suspend or a clock change the tick still comes in
-    // the first moments of its minute, and one wait a minute is all the list costs while idle.
+    // the first moments of its minute, and one wait a minute is all the list costs while idle. One tick is
+    // pending at a time: a re-arm racing the tick's own must not start a second chain.
+    if (_tickHandle)
+        _timers.Cancel(*_tickHandle);
     const LocalDateTime next = floor<minutes>(Clock::Now()) + minutes(1);
     _nextTick = next;
     _tickHandle = _timers.Schedule(next, [life = _life, this] { Guarded(life, [this] { Tick(); }); });
@@ -195,7 +200,7 @@ void AlertScheduler::CheckIfStartOrEndTime()
     const auto hour = duration_cast<hours>(timeOfDay).count();
     const auto minute = duration_cast<minutes>(timeOfDay).count() % 60;
     const auto isNow = [&](Ticks t) {
-        const auto parts = DateTimeUtils::Split(t);
+        const auto parts = DateTimeUtils::Split(DateTimeUtils::AsTimeOfDay(t));
         return parts.hours == hour && parts.minutes == minute;
     };
 
@@ -228,20 +233,35 @@ void AlertScheduler::CheckIfStartOrEndTime()
 
 void AlertScheduler::CheckTimeZone()
 {
-    if (_zone.Changed())
-        RearmAll();
+    if (!_zone.Changed())
+        return;
+    Log::Information("Local time zone changed; re-arming every alert");
+    RearmAll();
+}
+
+void AlertScheduler::OnClockStepped()
+{
+    Log::Information("The clock was set; re-arming every alert");
+    _zone.Changed(); // a zone change seen together with it needs no second pass
+    RearmAll();
 }
 
 void AlertScheduler::RearmAll()
 {
-    Log::Information("Local time zone changed; re-arming every alert");
+    {
+        std::lock_guard lock(_tickMutex);
+        if (_tickHandle)
+            ScheduleTickLocked();
+    }
     const TransitionDays::Batch batch;
+    // One reading of the clock for the whole list, as for arming it at the start.
+    const auto now = Clock::Now();
     for (const auto& alert : Snapshot()) {
-        alert->CancelAlertTask();
-        alert->CancelReminderTask();
-        DateTimeUtils::GenerateAlertTimes(*alert);
-        DateTimeUtils::GenerateReminderTimes(*alert);
-        Arm(*alert);
+        // A wait whose time has come sounds and arms its next time from the new lists itself.
+        alert->CancelWaitsNotDue();
+        DateTimeUtils::GenerateAlertTimes(*alert, now);
+        DateTimeUtils::GenerateReminderTimes(*alert, now);
+        Arm(*alert, now);
         Redraw(*alert);
     }
     NotifyCount();
@@ -519,6 +539,7 @@ void AlertScheduler::Stop()
         _timers.Cancel(*tick);
     _life->StopAndWait();
     Clock::UnsubscribeChanged(_clockSubscription);
+    _timers.UnsubscribeClockStepped(_clockStepSubscription);
     for (const auto& alert : Snapshot()) {
         Detach(*alert);
         alert->Dispose();

@@ -45,6 +45,8 @@ public:
     void CheckIfStartOrEndTime();
     // A local time zone change turns every wait into another instant: recompute and re-arm every alert.
     void CheckTimeZone();
+    // The clock was set: every wait and the tick were armed from a reading now wrong; recompute and re-arm.
+    void OnClockStepped();
 
     void OnAlertPlayed(AlertItem& sender, const std::string& id);
     void OnReminderPlayed(AlertItem& sender, const std::string& id);
@@ -95,7 +97,7 @@ private:
     void NotifyCount();
     int IndexOfLocked(const AlertItem& alert) const;
     void ScheduleTick();
-    void ScheduleTickLocked(); // holds _tickMutex
+    void ScheduleTickLocked(); // holds _tickMutex; replaces a pending tick
     void Tick();
     void RearmAll();
 
@@ -121,6 +123,7 @@ private:
 
     TimeZoneWatch _zone;
     int _clockSubscription = 0;
+    int _clockStepSubscription = 0;
 
     std::mutex _saveMutex;
     uint64_t _saveRequests = 0; // under _mutex

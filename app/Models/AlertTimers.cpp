@@ -78,6 +78,20 @@ void AlertItem::Dispose()
     Cancel(true);
 }
 
+void AlertItem::CancelWaitsNotDue()
+{
+    std::lock_guard lock(_timerMutex);
+    auto& service = _timerService ? *_timerService : TimerService::Default();
+    for (const bool reminder : {false, true}) {
+        auto& task = reminder ? _nextReminderTask : _nextAlertTask;
+        // The service refuses to cancel a wait it has released; that one goes on as it is.
+        if (!task || !service.Cancel(*task))
+            continue;
+        ++(reminder ? _reminderSerial : _alertSerial);
+        task.reset();
+    }
+}
+
 void AlertItem::Setup(bool reminder, std::optional<uint64_t> endedWait, std::optional<LocalDateTime> given)
 {
     std::lock_guard lock(_timerMutex);

@@ -5,9 +5,12 @@
 #include "Clock.h"
 #include "StringUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 using namespace std::chrono;
 
@@ -32,15 +35,80 @@ const char* Designator(int hour)
     return hour < 12 ? "AM" : "PM";
 }
 
+// The longest a duration field holds: it shows hours, minutes and seconds, and no days.
+constexpr int64_t LongestFieldSeconds = 86'399;
+
+// A duration typed in words: "15 minutes", "15m", "1 h 30 min", "2 minutes before". The whole text must be one
+// or more numbers each with its unit (summed), led by "-" or followed by "before" or "after" at most; anything
+// else is not read here, so what was typed as digits and colons keeps its meaning.
+struct Worded {
+    int64_t seconds; // at most LongestFieldSeconds
+    bool negative;
+};
+
+std::optional<Worded> ReadWords(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, int64_t> Units[] = {
+        {"h", 3600},    {"hr", 3600},    {"hour", 3600}, {"hours", 3600}, {"m", 60},     {"min", 60},
+        {"minute", 60}, {"minutes", 60}, {"s", 1},       {"sec", 1},      {"second", 1}, {"seconds", 1},
+    };
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    size_t pos = 0;
+    const auto skipSpaces = [&] {
+        while (pos < text.size() && isSpace(text[pos]))
+            ++pos;
+    };
+    const auto readWord = [&] {
+        std::string word;
+        for (; pos < text.size() && isLetter(text[pos]); ++pos)
+            word += static_cast<char>(text[pos] | 0x20); // ASCII letters only: any case
+        return word;
+    };
+
+    skipSpaces();
+    const bool minus = pos < text.size() && text[pos] == '-';
+    if (minus)
+        ++pos;
+    int64_t total = 0;
+    int pairs = 0;
+    std::string direction;
+    for (skipSpaces(); pos < text.size(); skipSpaces()) {
+        if (!direction.empty())
+            return std::nullopt; // nothing may follow "before" or "after"
+        if (!isDigit(text[pos])) {
+            direction = pairs > 0 ? readWord() : std::string();
+            if (direction != "before" && direction != "after")
+                return std::nullopt;
+            continue;
+        }
+        // More than a field holds is held to the most it holds, so long numbers cannot overflow.
+        int64_t number = 0;
+        for (; pos < text.size() && isDigit(text[pos]); ++pos)
+            number = std::min<int64_t>(number * 10 + (text[pos] - '0'), LongestFieldSeconds + 1);
+        skipSpaces();
+        const std::string unit = readWord();
+        const auto found =
+            std::find_if(std::begin(Units), std::end(Units), [&](const auto& u) { return u.first == unit; });
+        if (found == std::end(Units))
+            return std::nullopt;
+        total = std::min(total + number * found->second, LongestFieldSeconds);
+        ++pairs;
+    }
+    if (pairs == 0 || (minus && !direction.empty()))
+        return std::nullopt;
+    return Worded{total, minus || direction == "before"};
+}
+
 } // namespace
 
 std::string ToShortTimeFormat(Ticks timeOfDay)
 {
-    const auto parts = Split(timeOfDay);
+    const auto parts = Split(AsTimeOfDay(timeOfDay));
     if (UseTwentyFourHourClock)
-        return Printf("%d:%02d", parts.hours, std::abs(parts.minutes));
-    return Printf("%d:%02d %s", TwelveHour(std::abs(parts.hours)), std::abs(parts.minutes),
-                  Designator(std::abs(parts.hours)));
+        return Printf("%d:%02d", parts.hours, parts.minutes);
+    return Printf("%d:%02d %s", TwelveHour(parts.hours), parts.minutes, Designator(parts.hours));
 }
 
 std::string ToDetailedTime(LocalDateTime time)
@@ -77,6 +145,10 @@ bool IsNegative(Ticks duration)
 
 Ticks ParseTimeString(std::string_view text, bool allowNegative)
 {
+    // Words are read by their units; the sign counts only in a field that allows one.
+    if (const auto words = ReadWords(text))
+        return seconds(words->negative && allowNegative ? -words->seconds : words->seconds);
+
     const std::u16string units = StringUtils::ToUtf16(text);
     bool negative = !units.empty() && units.front() == u'-';
 

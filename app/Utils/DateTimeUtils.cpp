@@ -47,8 +47,9 @@ struct Window {
 // The window that begins on the day of midnight.
 Window WindowOn(const AlertItem& alert, LocalDateTime midnight)
 {
-    Window window{midnight + ClockPart(alert.StartTime()), midnight + ClockPart(alert.EndTime())};
-    if (alert.EndTime() <= alert.StartTime())
+    const Ticks start = AsTimeOfDay(alert.StartTime()), end = AsTimeOfDay(alert.EndTime());
+    Window window{midnight + ClockPart(start), midnight + ClockPart(end)};
+    if (end <= start)
         window.end += days(1);
     return window;
 }
@@ -155,6 +156,13 @@ TimeList WindowReminders(const TimeList& alerts, const Window& window, Ticks off
 }
 
 } // namespace
+
+Ticks AsTimeOfDay(Ticks stored)
+{
+    if (stored >= Ticks::zero())
+        return stored;
+    return stored == Ticks::min() ? Ticks::max() : -stored;
+}
 
 Components Split(Ticks duration)
 {
@@ -283,7 +291,7 @@ std::optional<LocalDateTime> NextReminderTime(const AlertItem& alert)
 
 bool IsNow(Ticks timeOfDay)
 {
-    const auto parts = Split(timeOfDay);
+    const auto parts = Split(AsTimeOfDay(timeOfDay));
     const auto clock = Clock::Now();
     const hh_mm_ss now{floor<seconds>(clock - Midnight(clock))};
     return parts.hours == now.hours().count() && parts.minutes == now.minutes().count();

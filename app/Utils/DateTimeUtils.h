@@ -51,10 +51,15 @@ std::string ToDetailedTime(LocalDateTime time);
 // "00:15:00", "-00:05:00": the text of a duration field.
 std::string FormatTimeInputDisplayValue(Ticks duration);
 bool IsNegative(Ticks duration);
-// Reads whatever was typed into a duration field; never fails.
+// Reads whatever was typed into a duration field; never fails. Words are read by their units ("15 minutes",
+// "1 h 30 min", "2 minutes before"); any other text by its digits, from the right, two to a field.
 Ticks ParseTimeString(std::string_view text, bool allowNegative);
 // "1 hour, 30 minutes": up to four units, weeks to seconds; "0 milliseconds" for zero.
 std::string ToDurationText(int32_t seconds);
+
+// The time of day a stored StartTime or EndTime stands for, wherever it is shown or armed: a negative value
+// (only a hand-edited file holds one) reads as its magnitude, as the card shows it.
+Ticks AsTimeOfDay(Ticks stored);
 
 // The components of a duration, each carrying its sign.
 struct Components {

@@ -52,8 +52,8 @@ AlertFormModel::AlertFormModel(const AlertItem& alert, QObject* parent) : ViewMo
     _reminderOffset = alert.ReminderOffset();
     _reminderSound = Text(alert.ReminderSound());
     _reminderVolume = alert.ReminderVolume();
-    _startTime = alert.StartTime();
-    _endTime = alert.EndTime();
+    _startTime = DateTimeUtils::AsTimeOfDay(alert.StartTime());
+    _endTime = DateTimeUtils::AsTimeOfDay(alert.EndTime());
     _repeatMessage = Text(alert.RepeatMessage());
     _reminderMessage = Text(alert.ReminderMessage());
     _intervalFormatted = Formatted(_alertInterval);

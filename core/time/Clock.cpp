@@ -14,6 +14,7 @@ std::mutex SourceMutex;
 std::function<LocalDateTime()> Source;
 std::atomic<bool> HasSource{false};
 Event<> Changed;
+Event<> Stepped;
 
 std::tm ToTm(LocalDateTime time)
 {
@@ -40,6 +41,25 @@ long OffsetAt(std::time_t instant)
     return local.tm_gmtoff;
 }
 
+// No zone moves its clock back by more than two hours, nor changes its offset twice within three.
+constexpr std::time_t LongestRepeat = 3 * 3600;
+
+// When the wall clock showed the local time of instant once before (instant lies in the second pass of an hour
+// the clock repeats): that earlier instant, and the offset then. The offset three hours earlier is the one in
+// force before any change that could have repeated this time.
+struct Earlier {
+    std::time_t instant;
+    long offset;
+};
+std::optional<Earlier> EarlierOccurrence(std::time_t instant, long offset)
+{
+    const long before = OffsetAt(instant - LongestRepeat);
+    const long back = before - offset;
+    if (back <= 0 || back > LongestRepeat || OffsetAt(instant - back) != before)
+        return std::nullopt;
+    return Earlier{instant - back, before};
+}
+
 } // namespace
 
 LocalDateTime Now()
@@ -49,7 +69,27 @@ LocalDateTime Now()
         if (Source)
             return Source();
     }
-    return ToLocal(std::chrono::system_clock::now());
+    return ToScheduleTime(std::chrono::system_clock::now());
+}
+
+LocalDateTime ToScheduleTime(std::chrono::system_clock::time_point instant)
+{
+    using namespace std::chrono;
+    const auto whole = floor<seconds>(instant);
+    const std::time_t raw = system_clock::to_time_t(whole);
+    std::tm local{};
+    localtime_r(&raw, &local);
+    if (const auto earlier = EarlierOccurrence(raw, local.tm_gmtoff)) {
+        // The change lies between the two occurrences: find its second, then read the clock just before it.
+        std::time_t before = earlier->instant, after = raw; // offsets: the earlier one, then the later one
+        while (after - before > 1) {
+            const std::time_t middle = before + (after - before) / 2;
+            (OffsetAt(middle) == earlier->offset ? before : after) = middle;
+        }
+        return LocalDateTime{duration_cast<Ticks>(seconds(after + earlier->offset))} - Ticks(1);
+    }
+    return LocalDateTime{duration_cast<Ticks>(whole.time_since_epoch() + seconds(local.tm_gmtoff)) +
+                         duration_cast<Ticks>(instant - whole)};
 }
 
 void SetSource(std::function<LocalDateTime()> source)
@@ -82,11 +122,29 @@ void UnsubscribeChanged(int id)
     Changed.Unsubscribe(id);
 }
 
+void NotifyStepped()
+{
+    Stepped.Raise();
+}
+
+int SubscribeStepped(std::function<void()> handler)
+{
+    return Stepped.Subscribe(std::move(handler));
+}
+
+void UnsubscribeStepped(int id)
+{
+    Stepped.Unsubscribe(id);
+}
+
 std::chrono::system_clock::time_point ToInstant(LocalDateTime time)
 {
     using namespace std::chrono;
     std::tm tm = ToTm(time);
-    const std::time_t whole = std::mktime(&tm);
+    std::time_t whole = std::mktime(&tm);
+    // mktime may pick either occurrence of a repeated time; the first is meant.
+    if (const auto earlier = EarlierOccurrence(whole, OffsetAt(whole)))
+        whole = earlier->instant;
     return system_clock::from_time_t(whole) + duration_cast<system_clock::duration>(time - floor<seconds>(time));
 }
 

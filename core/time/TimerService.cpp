@@ -57,6 +57,7 @@ TimerService::SystemCalls TimerService::SystemCalls::Real()
         .TimerFdSetTime = [](int fd, int flags, const itimerspec* value,
                              itimerspec* old) { return ::timerfd_settime(fd, flags, value, old); },
         .Poll = [](pollfd* fds, unsigned long count, int timeoutMs) { return ::poll(fds, count, timeoutMs); },
+        .Read = [](int fd, void* buffer, unsigned long size) { return static_cast<long>(::read(fd, buffer, size)); },
         .StartThread = [](std::function<void()> body) { return std::thread(std::move(body)); },
     };
 }
@@ -73,6 +74,7 @@ TimerService::TimerService(unsigned workers, SystemCalls calls)
         ReportFailure("timerfd_create", errno);
 
     _clockSubscription = Clock::SubscribeChanged([this] { Wake(); });
+    _clockStepSubscription = Clock::SubscribeStepped([this] { NoteClockStep(); });
     try {
         for (unsigned i = 0; i <= _workerCount; ++i)
             _threads.push_back(_calls.StartThread([this] { ThreadLoop(); }));
@@ -80,6 +82,7 @@ TimerService::TimerService(unsigned workers, SystemCalls calls)
         // A service that could not start leaves no thread running and no subscription pointing at it.
         Stop();
         Clock::UnsubscribeChanged(_clockSubscription);
+        Clock::UnsubscribeStepped(_clockStepSubscription);
         throw;
     }
 }
@@ -88,6 +91,43 @@ TimerService::~TimerService()
 {
     Stop();
     Clock::UnsubscribeChanged(_clockSubscription);
+    Clock::UnsubscribeStepped(_clockStepSubscription);
+}
+
+int TimerService::SubscribeClockStepped(std::function<void()> handler)
+{
+    return _clockSteppedEvent.Subscribe(std::move(handler));
+}
+
+void TimerService::UnsubscribeClockStepped(int id)
+{
+    _clockSteppedEvent.Unsubscribe(id);
+}
+
+void TimerService::NoteClockStep()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _clockStepped = true;
+        RequestWakeLocked();
+    }
+    SignalWake();
+}
+
+bool TimerService::WallClockJumped()
+{
+    const auto look = steady_clock::now();
+    const auto offset = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()) -
+                        duration_cast<nanoseconds>(look.time_since_epoch());
+    const auto previous = std::exchange(_wallOffset, offset);
+    const auto since = look - std::exchange(_lastLook, look);
+    if (!previous)
+        return false;
+    // Time synchronisation slews the wall clock by at most 0.05 %, which this allows twice over; a step, or a
+    // suspend (the monotonic clock stands still through it), moves it at once.
+    const auto allowed = duration_cast<nanoseconds>(milliseconds(500) + since / 1000);
+    const auto moved = offset - *previous;
+    return moved > allowed || moved < -allowed;
 }
 
 namespace {
@@ -359,6 +399,8 @@ std::optional<bool> TimerService::WatchStep(std::function<void()>& work)
         std::lock_guard lock(_mutex);
         _wakeRequested = false;
         const auto now = Clock::Now();
+        if (!Clock::IsOverridden() && WallClockJumped())
+            _clockStepped = true;
         while (!_stopping) {
             const Entry* top = EarliestLocked();
             if (!top || top->deadline > now)
@@ -374,6 +416,12 @@ std::optional<bool> TimerService::WatchStep(std::function<void()>& work)
                 _ready.push_back(std::move(wait.work));
                 FreeLocked(wait);
             }
+            ++released;
+        }
+        // After the waits the new reading made due: their owners then compute the rest from it.
+        if (_clockStepped && !_stopping) {
+            _clockStepped = false;
+            _ready.push_back([this] { _clockSteppedEvent.Raise(); });
             ++released;
         }
         givenUp = _stopping || released > 0;
@@ -456,8 +504,12 @@ void TimerService::WaitForWake(std::optional<LocalDateTime> next)
     uint64_t count;
     if (fds[0].revents & POLLIN) [[maybe_unused]]
         const auto read = ::read(_wakeFd.Get(), &count, sizeof count);
-    if (timerArmed && (fds[1].revents & POLLIN)) [[maybe_unused]]
-        const auto read = ::read(_timerFd.Get(), &count, sizeof count); // ECANCELED: clock was set
+    if (timerArmed && (fds[1].revents & POLLIN) && _calls.Read(_timerFd.Get(), &count, sizeof count) < 0 &&
+        errno == ECANCELED) {
+        // The clock was set: the next look reports it.
+        std::lock_guard lock(_mutex);
+        _clockStepped = true;
+    }
 }
 
 void TimerService::Backoff()

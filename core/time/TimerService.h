@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Event.h"
 #include "Ticks.h"
 #include "UniqueFd.h"
 
@@ -28,6 +29,12 @@ namespace Chimora {
 // wall-clock time after a suspend, and a clock set by hand re-arms it at once. While a test holds the clock,
 // the watch waits for the test to move it instead. Without a timerfd or a wake-up descriptor it still meets
 // every deadline, by waiting in steps of at most a second.
+//
+// A clock that is set (stepped back or forward, or past a suspend) is reported to the ClockStepped
+// subscribers, on a worker, after the waits it made due were released: times computed from the old reading are
+// wrong, and only their owners can compute them again. The timerfd's cancel on a clock set tells of a step at
+// once; a jump of the wall clock against the monotonic one, seen at the next look, tells of any other (a clock
+// faked inside the process).
 class TimerService {
 public:
     using Handle = uint64_t;
@@ -38,6 +45,7 @@ public:
         std::function<int(int clock, int flags)> TimerFdCreate;
         std::function<int(int fd, int flags, const itimerspec* value, itimerspec* old)> TimerFdSetTime;
         std::function<int(pollfd* fds, unsigned long count, int timeoutMs)> Poll;
+        std::function<long(int fd, void* buffer, unsigned long size)> Read;
         std::function<std::thread(std::function<void()>)> StartThread;
 
         static SystemCalls Real();
@@ -63,6 +71,9 @@ public:
     // Drops a pending wait; its work never runs. False when it already ran, is running or is unknown.
     bool Cancel(Handle handle);
     size_t PendingCount() const;
+    // Runs handler on a worker each time the wall clock is seen to have been set.
+    int SubscribeClockStepped(std::function<void()> handler);
+    void UnsubscribeClockStepped(int id);
     // Ends the service's threads; pending waits are dropped, work released or running is finished first.
     void Stop();
 
@@ -100,6 +111,9 @@ private:
     // One look at the deadlines and one wait; none while the watch goes on, else what Watch returns.
     std::optional<bool> WatchStep(std::function<void()>& work);
     void WaitForWake(std::optional<LocalDateTime> next);
+    // Whether the wall clock moved against the monotonic clock since the last look; the watching thread's own.
+    bool WallClockJumped();
+    void NoteClockStep();
     void Backoff();
     static void RunWork(std::function<void()>& work) noexcept;
     void Wake();
@@ -126,6 +140,13 @@ private:
     bool _watched = false; // a thread watches the deadlines
     Handle _lastSerial = 0;
     bool _stopping = false;
+    bool _clockStepped = false; // seen, and not yet reported
+
+    Event<> _clockSteppedEvent;
+    int _clockStepSubscription = 0;
+    // The wall clock less the monotonic one, and the monotonic time, at the last look on the real clock.
+    std::optional<std::chrono::nanoseconds> _wallOffset;
+    std::chrono::steady_clock::time_point _lastLook;
 
     UniqueFd _timerFd;
     UniqueFd _wakeFd;

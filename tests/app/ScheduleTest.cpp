@@ -160,7 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                                3 * 3600,
                                {Tuesday, Wednesday},
                                At(2025, 6, 4, 5),
-                               Every(At(2025, 6, 4, 6), At(2025, 6, 5, 9), hours(3))}),
+                               Every(At(2025, 6, 4, 6), At(2025, 6, 5, 9), hours(3))},
+                    // A negative time, from a hand-edited file, reads as the card shows it: -10:59:59 as 10:59:59.
+                    WindowCase{"negative_start_reads_as_shown",
+                               -(hours(10) + minutes(59) + seconds(59)),
+                               hours(11) + seconds(1),
+                               3600,
+                               {Tuesday},
+                               At(2025, 6, 3, 7),
+                               {At(2025, 6, 3, 10, 59, 59)}},
+                    WindowCase{"negative_end_reads_as_shown",
+                               hours(22),
+                               -hours(2),
+                               3600,
+                               {Tuesday},
+                               At(2025, 6, 3, 12),
+                               Every(At(2025, 6, 3, 22), At(2025, 6, 4, 2), hours(1))}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Schedule, SwitchedOffAlertHasNoTimes)
@@ -233,6 +248,7 @@ TEST(Schedule, MinuteHelpers)
     EXPECT_TRUE(DateTimeUtils::IsNow(hours(9) + minutes(30) + seconds(45)));
     clock.Set(At(2025, 6, 3, 9, 31));
     EXPECT_FALSE(DateTimeUtils::IsNow(hours(9) + minutes(30)));
+    EXPECT_TRUE(DateTimeUtils::IsNow(-(hours(9) + minutes(31) + seconds(59)))); // read as shown: 9:31
 
     const auto now = At(2025, 6, 3, 10, 15, 42) + milliseconds(300);
     clock.Set(now);

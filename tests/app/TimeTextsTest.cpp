@@ -27,6 +27,9 @@ TEST_F(ClockFlag, ShortTimeOnBothClocks)
         {hours(12) + minutes(30), "12:30 PM", "12:30"},
         {hours(17) + minutes(30) + seconds(59), "5:30 PM", "17:30"},
         {minutes(15), "12:15 AM", "0:15"},
+        // A negative time of day (a hand-edited file) shows, and is armed, as its magnitude.
+        {-(hours(23) + minutes(59) + seconds(59)), "11:59 PM", "23:59"},
+        {-(hours(10) + minutes(59) + seconds(59)), "10:59 AM", "10:59"},
     };
     for (const auto& [time, twelve, twentyFour] : cases) {
         UseTwentyFourHourClock = false;
@@ -86,11 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"1234", false, minutes(12) + seconds(34)},
                     ParseCase{"123456", false, hours(12) + minutes(34) + seconds(56)},
                     ParseCase{"1234567", false, hours(23) + minutes(46) + seconds(7)},
-                    ParseCase{"99:00:00", false, hours(23)}, ParseCase{"15m", false, minutes(1) + seconds(50)},
-                    ParseCase{"", false, Ticks::zero()}, ParseCase{"-5:00", false, -minutes(5)},
-                    ParseCase{"5:-00", true, -minutes(5)}, ParseCase{"5:-00", false, minutes(5)},
-                    ParseCase{"24:00:00", false, Ticks::zero()}, ParseCase{"24:30:00", false, minutes(30)},
-                    ParseCase{"-24:30:00", false, -minutes(30)},
+                    ParseCase{"99:00:00", false, hours(23)}, ParseCase{"", false, Ticks::zero()},
+                    ParseCase{"-5:00", false, -minutes(5)}, ParseCase{"5:-00", true, -minutes(5)},
+                    ParseCase{"5:-00", false, minutes(5)}, ParseCase{"24:00:00", false, Ticks::zero()},
+                    ParseCase{"24:30:00", false, minutes(30)}, ParseCase{"-24:30:00", false, -minutes(30)},
                     ParseCase{"1:2:3:4", false, hours(12) + minutes(3) + seconds(4)},
                     ParseCase{"1\xC3\xA9", false, seconds(10)},
                     ParseCase{"\xC0\xAD"
@@ -100,12 +102,49 @@ INSTANTIATE_TEST_SUITE_P(
                               "5",
                               false, seconds(5)}));
 
+class ParseDurationWords : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseDurationWords, ReadsTheUnits)
+{
+    EXPECT_EQ(DateTimeUtils::ParseTimeString(GetParam().text, GetParam().allowNegative), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseDurationWords,
+    testing::Values(ParseCase{"15 minutes", false, minutes(15)}, ParseCase{"15m", false, minutes(15)},
+                    ParseCase{"1 h 30 min", false, hours(1) + minutes(30)}, ParseCase{"90 s", false, seconds(90)},
+                    ParseCase{"2 minutes before", true, -minutes(2)}, ParseCase{"2 minutes after", true, minutes(2)},
+                    ParseCase{"2 minutes before", false, minutes(2)}, ParseCase{"-15 min", true, -minutes(15)},
+                    ParseCase{"-15 min", false, minutes(15)},
+                    ParseCase{"1h30m15s", false, hours(1) + minutes(30) + seconds(15)},
+                    ParseCase{"  1 Hour 30 MINUTES  ", false, hours(1) + minutes(30)},
+                    ParseCase{"1 hr 1 sec", false, hours(1) + seconds(1)},
+                    ParseCase{"1 second 2 seconds 1 minute", false, minutes(1) + seconds(3)},
+                    ParseCase{"10 m 5 m", false, minutes(15)}, ParseCase{"0 min", true, Ticks::zero()},
+                    ParseCase{"- 5 min BEFORE", true, Ticks::zero()}, // both signs: read as digits
+                    // More than a field holds is the most it holds.
+                    ParseCase{"30 hours", false, hours(23) + minutes(59) + seconds(59)},
+                    ParseCase{"99999999999999999999999 s before", true, -(hours(23) + minutes(59) + seconds(59))},
+                    // Not wholly numbers with units: read by the digits as ever.
+                    ParseCase{"1h30", false, minutes(10) + seconds(30)}, ParseCase{"15 mins", false, hours(23)},
+                    ParseCase{"1.5 h", false, hours(1) + minutes(5)}, ParseCase{"m", false, Ticks::zero()},
+                    ParseCase{"before", true, Ticks::zero()}, ParseCase{"5 min soon", false, Ticks::zero()},
+                    ParseCase{"5 min, 3 s", false, minutes(3)}, ParseCase{"5 min before 3 s", true, minutes(3)}));
+
 TEST(FormatAsTime, HoldsEachFieldToItsRange)
 {
     const std::tuple<const char*, bool, int32_t, const char*> cases[] = {
-        {"-5:00", false, 10, "00:00:10"}, {"3", false, 10, "00:00:10"},    {"0:30", false, 10, "00:00:30"},
-        {"", false, 10, "00:00:10"},      {"-5:00", true, 0, "-00:05:00"}, {"0", true, 0, "00:00:00"},
+        {"-5:00", false, 10, "00:00:10"},
+        {"3", false, 10, "00:00:10"},
+        {"0:30", false, 10, "00:00:30"},
+        {"", false, 10, "00:00:10"},
+        {"-5:00", true, 0, "-00:05:00"},
+        {"0", true, 0, "00:00:00"},
         {"1:30:00", true, 0, "01:30:00"},
+        {"2 minutes before", true, 0, "-00:02:00"},
+        {"2 minutes before", false, 10, "00:02:00"},
+        {"5 s", false, 10, "00:00:10"},
     };
     for (const auto& [text, allowNegative, minimum, expected] : cases) {
         const auto result = ControlUtils::FormatAsTime(text, allowNegative, minimum);

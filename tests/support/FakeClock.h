@@ -38,6 +38,13 @@ public:
         Clock::NotifyChanged();
     }
 
+    // Moves the clock as when the system clock is set by hand, rather than as time passing.
+    void Step(LocalDateTime now)
+    {
+        Set(now);
+        Clock::NotifyStepped();
+    }
+
     LocalDateTime Now()
     {
         std::lock_guard lock(_mutex);

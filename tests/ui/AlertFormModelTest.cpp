@@ -133,6 +133,11 @@ TEST_F(AlertFormModelTest, ANewAlertStartsFromTheDefaultsAndAStoredOneFromItsSet
     EXPECT_EQ(stored.AlertVolume(), 40);
     EXPECT_EQ(stored.ReminderSound(), "/sounds/chime.wav");
     EXPECT_EQ(stored.ReminderVolume(), 60);
+
+    // A negative time from a hand-edited file opens as the card shows it and as it is armed: its magnitude.
+    const auto negative = Stored(900, 0);
+    negative->SetStartTime(-(hours(23) + minutes(59)));
+    EXPECT_EQ(AlertFormModel(*negative).StartSeconds(), 23 * 3600 + 59 * 60);
 }
 
 TEST_F(AlertFormModelTest, TheNoSoundEntryComesFirstAndSystemSoundsFollowTheSettingAsItIsNow)
