@@ -105,6 +105,8 @@ TEST_P(WallpaperCacheCases, FollowsTheCacheRules)
     EXPECT_EQ(log.Count("DBG Wallpaper cache miss"), c.miss ? 1u : 0u);
     for (const auto& part : c.logParts)
         EXPECT_EQ(log.CountContaining(part), 1u) << part;
+    // An exception here has no stack trace to give, so no line pretends to.
+    EXPECT_EQ(log.CountContaining("Stacktrace"), 0u);
     const BaseSettings settings = FileUtils::ReadSettings();
     if (c.miss) {
         ASSERT_EQ(events.size(), 1u);
@@ -242,8 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               Stored::Unchanged,
                               std::nullopt,
-                              {"ERR Error loading wallpaper.\n\nMessage:\nCould not decode the picture ",
-                               "\n\nStacktrace:\n"}}),
+                              {"ERR Error loading wallpaper.\n\nMessage:\nCould not decode the picture "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallpaperCacheTest, BackgroundIsFittedBlurredFadedAndBrightened)

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The settings page's model over a real settings file in a temporary home: making it reads the file and changes
-// nothing; each change is in the file at once and then put into effect; the accent colour's reset rules. The
-// window's side is recorded where the model hands it on.
+// nothing; each change is in the file at once and then put into effect through the store's change signal; the
+// accent colour's reset rules. The window's side is recorded where the settings route hands it on.
 #include "SettingsViewModel.h"
 #include "DesktopUtils.h"
 #include "FileUtils.h"
 #include "ImageUtils.h"
 #include "ImagesTestSupport.h"
+#include "SettingsChanges.h"
+#include "SettingsRoute.h"
 #include "SettingsStore.h"
 #include "SystemUtils.h"
 #include "TestSupport.h"
@@ -39,21 +41,30 @@ protected:
     ~SettingsViewModelTest() override
     {
         model.reset();
-        store.Unsubscribe(subscription);
+        route.reset();
+        changes.reset();
+        subscription.Reset();
         FileUtils::UseSettingsStore(nullptr);
         UseTwentyFourHourClock = false;
     }
 
+    SettingsRoute::Targets Targets()
+    {
+        SettingsRoute::Targets targets;
+        targets.applyTheme = [this](ThemeVariant v) { effects.push_back("theme " + std::to_string(int(v))); };
+        targets.applyAccent = [this](const QColor& c) {
+            effects.push_back("accent " + (c.isValid() ? c.name(QColor::HexRgb).toUpper().toStdString() : "desktop"));
+        };
+        targets.applyTransparency = [this] { effects.push_back("transparency"); };
+        targets.setManualBlur = [this](bool on) { effects.push_back(on ? "blur on" : "blur off"); };
+        targets.redrawTimes = [this] { effects.push_back("redraw"); };
+        targets.keepAwake = [this](bool on) { effects.push_back(on ? "awake on" : "awake off"); };
+        return targets;
+    }
     SettingsViewModel::Hooks Recording()
     {
         SettingsViewModel::Hooks hooks;
-        hooks.applyTheme = [this](ThemeVariant v) { effects.push_back("theme " + std::to_string(int(v))); };
-        hooks.updateTransparency = [this] { effects.push_back("transparency"); };
-        hooks.setManualBlur = [this](bool on) { effects.push_back(on ? "blur on" : "blur off"); };
-        hooks.changeAccentColor = [this](const std::optional<Color>& c, bool notStored, bool overrideWins) {
-            effects.push_back("accent " + Describe(c) + (notStored ? " notStored" : "") +
-                              (overrideWins ? " overrideWins" : ""));
-        };
+        hooks.changes = changes.get();
         hooks.platformAccentColor = [this] { return platformAccent; };
         hooks.confirmResetAccent = [this](std::function<void()> onReset) {
             effects.push_back("confirm");
@@ -65,6 +76,9 @@ protected:
     {
         if (!file.empty())
             Support::WriteFile(fs::path(store.Path()), file);
+        // As the program starts: what the file holds is in effect before the page is first shown.
+        changes = std::make_unique<SettingsChanges>(store);
+        route = std::make_unique<SettingsRoute>(*changes, store.Read(), Targets());
         model = std::make_unique<SettingsViewModel>(Recording());
     }
     // The effects, once what the hooks posted has run.
@@ -79,11 +93,13 @@ protected:
     Support::TempHome home;
     Support::CapturedLog log;
     SettingsStore store;
-    int subscription = 0;
+    SettingsStore::Subscription subscription;
     int writes = 0;
     std::vector<std::string> effects;
     std::optional<Color> platformAccent;
     std::function<void()> pendingReset;
+    std::unique_ptr<SettingsChanges> changes;
+    std::unique_ptr<SettingsRoute> route;
     std::unique_ptr<SettingsViewModel> model;
 };
 
@@ -160,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingChange,
                          testing::Values(ChangeCase{"LightTheme",
                                                     [](auto& m) { m.SetCurrentAppTheme("Light"); },
                                                     [](const BaseSettings& s) { return s.SystemTheme == "Light"; },
-                                                    {"theme 1", "transparency"}},
+                                                    {"theme 1"}},
                                          ChangeCase{"DarkTheme",
                                                     [](auto& m) { m.SetCurrentAppTheme("Dark"); },
                                                     [](const BaseSettings& s) { return s.SystemTheme == "Dark"; },
-                                                    {"theme 2", "transparency"}},
+                                                    {"theme 2"}},
                                          // Off by default here.
                                          ChangeCase{"TransparencyOn",
                                                     [](auto& m) { m.SetEnableTransparency(true); },
@@ -185,17 +201,30 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingChange,
                                          ChangeCase{"NoSystemSounds",
                                                     [](auto& m) { m.SetIncludeSystemSounds(false); },
                                                     [](const BaseSettings& s) { return !s.IncludeSystemSounds; },
+                                                    {}},
+                                         ChangeCase{"TwentyFourHourClock",
+                                                    [](auto& m) { m.SetTwentyFourHourClock(true); },
+                                                    [](const BaseSettings& s) { return s.TwentyFourHourClock; },
+                                                    {"redraw"}},
+                                         ChangeCase{"PreventSleep",
+                                                    [](auto& m) { m.SetPreventSleep(true); },
+                                                    [](const BaseSettings& s) { return s.PreventSleep; },
+                                                    {"awake on"}},
+                                         // On by default.
+                                         ChangeCase{"CloseEndsTheProgram",
+                                                    [](auto& m) { m.SetKeepRunningWhenClosed(false); },
+                                                    [](const BaseSettings& s) { return !s.KeepRunningWhenClosed; },
                                                     {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsViewModelTest, ThemeAndBlurReachTheWindowOnlyAfterTheChange)
+TEST_F(SettingsViewModelTest, ChangesTakeEffectAfterTheChangeInTheOrderWritten)
 {
     Make();
     model->SetUseManualBlur(false);
     model->SetCurrentAppTheme("Dark");
-    // The theme switches inside the change; the window's work waits its turn on the UI thread.
-    EXPECT_EQ(effects, std::vector<std::string>{"theme 2"});
-    EXPECT_EQ(Effects(), (std::vector<std::string>{"theme 2", "blur off", "transparency"}));
+    // The route waits its turn on the UI thread, and applies each write once.
+    EXPECT_TRUE(effects.empty());
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"blur off", "theme 2"}));
 }
 
 TEST_F(SettingsViewModelTest, TwentyFourHourClockReachesTheTimeTexts)
@@ -228,8 +257,7 @@ TEST_F(SettingsViewModelTest, PreventSleepAsksAndReleases)
     EXPECT_TRUE(store.Read().PreventSleep);
     model->SetPreventSleep(false);
     EXPECT_FALSE(store.Read().PreventSleep);
-    EXPECT_EQ(log.Count("DBG Preventing computer from going to sleep"), 1u);
-    EXPECT_EQ(log.Count("DBG Allowing computer to go to sleep"), 1u);
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"awake on", "awake off"}));
 }
 
 struct PickCase {
@@ -262,11 +290,10 @@ TEST_P(AccentPick, StoresTheOverrideOrResets)
 
 INSTANTIATE_TEST_SUITE_P(
     Colors, AccentPick,
-    testing::Values(
-        PickCase{"Red", QColor(255, 0, 0), "#FF0000", "accent #FF0000 notStored", "False"},
-        PickCase{"HalfTransparentRed", QColor(255, 0, 0, 128), "#FF0000", "accent #FF0000 notStored", "False"},
-        PickCase{"Transparent", QColor(Qt::transparent), std::nullopt, "accent #102030 notStored overrideWins", "True"},
-        PickCase{"NoColour", QColor(), std::nullopt, "accent #102030 notStored overrideWins", "True"}),
+    testing::Values(PickCase{"Red", QColor(255, 0, 0), "#FF0000", "accent #FF0000", "False"},
+                    PickCase{"HalfTransparentRed", QColor(255, 0, 0, 128), "#FF0000", "accent #FF0000", "False"},
+                    PickCase{"Transparent", QColor(Qt::transparent), std::nullopt, "accent #102030", "True"},
+                    PickCase{"NoColour", QColor(), std::nullopt, "accent #102030", "True"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShownCase {
@@ -358,24 +385,21 @@ TEST_P(AccentReset, ClearsTheOverrideAndShowsTheColourInForce)
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, AccentReset,
-    testing::Values(ResetCase{"ToWallpaper",
-                              R"({"AccentColor":"#102030","AccentColorOverride":"#ABCDEF"})",
-                              Color{255, 1, 2, 3},
-                              QColor(0x10, 0x20, 0x30),
-                              {"accent #102030 notStored overrideWins"}},
-                    ResetCase{"ToDesktop",
-                              R"({"AccentColorOverride":"#ABCDEF"})",
-                              Color{255, 1, 2, 3},
-                              QColor(1, 2, 3),
-                              {"accent none notStored overrideWins"}},
-                    ResetCase{"ToNone",
-                              R"({"AccentColorOverride":"#ABCDEF"})",
-                              std::nullopt,
-                              QColor(),
-                              {"accent none notStored overrideWins"}},
-                    // Nothing to clear in the picker: the hook does not run, the file is cleared all the same.
-                    ResetCase{
-                        "WithoutAColour", R"({"AccentColorOverride":"not a colour"})", std::nullopt, QColor(), {}}),
+    testing::Values(
+        ResetCase{"ToWallpaper",
+                  R"({"AccentColor":"#102030","AccentColorOverride":"#ABCDEF"})",
+                  Color{255, 1, 2, 3},
+                  QColor(0x10, 0x20, 0x30),
+                  {"accent #102030"}},
+        ResetCase{"ToDesktop",
+                  R"({"AccentColorOverride":"#ABCDEF"})",
+                  Color{255, 1, 2, 3},
+                  QColor(1, 2, 3),
+                  {"accent desktop"}},
+        ResetCase{"ToNone", R"({"AccentColorOverride":"#ABCDEF"})", std::nullopt, QColor(), {"accent desktop"}},
+        // Nothing to clear in the picker: the hook does not run, the file is cleared all the same.
+        ResetCase{
+            "WithoutAColour", R"({"AccentColorOverride":"not a colour"})", std::nullopt, QColor(), {"accent desktop"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsViewModelTest, ResetConfirmedAfterThePageWentDoesNothing)

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace Chimora::DesktopNotice {
+
+// Shows a desktop notification through the session's notification service (org.freedesktop.Notifications),
+// without waiting for it. False when the session has no such service, so the caller can tell the user another
+// way.
+bool Show(const QString& summary, const QString& body);
+
+} // namespace Chimora::DesktopNotice
