@@ -28,11 +28,17 @@ bool ServiceExists(QDBusConnection& bus)
 
 } // namespace
 
-bool Show(const QString& summary, const QString& body)
+bool Available()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !ServiceExists(bus))
+    return bus.isConnected() && ServiceExists(bus);
+}
+
+bool Show(const QString& summary, const QString& body)
+{
+    if (!Available())
         return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(Service, QStringLiteral("/org/freedesktop/Notifications"),
                                                        Service, QStringLiteral("Notify"));
     // Application name, no notification to replace, icon, summary, body, no actions, no hints, the server's
