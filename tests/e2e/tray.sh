@@ -8,7 +8,8 @@
 # where allowed, so the stand-in desktop's processes are its own)
 if [ -z "${CHIMORA_TRAY_NAMESPACE:-}" ] && unshare -p -f --mount-proc true 2>/dev/null; then
     export CHIMORA_TRAY_NAMESPACE=1
-    exec unshare -p -f --mount-proc "$0" "$@"
+    # A shell is the namespace's init, so that the display server's ready signal reaches its starter.
+    exec unshare -p -f --mount-proc bash -c '"$@" & wait $!' tray "$0" "$@"
 fi
 source "$(dirname "$0")/session.sh" "$@"
 visible() { xdotool search --onlyvisible --name "^Brenwick Chimora$" >/dev/null 2>&1; }

@@ -124,7 +124,6 @@ TEST_F(AppTest, StartFollowsTheSettingsAndWritesOnlyTheFirstLayoutsSize)
                              R"("AccentColor":"#102030","BackgroundHash":77})";
     std::mutex mutex;
     std::vector<BaseSettings> written;
-    // Leaves with this body's locals, before the application object's end, which may still write.
     const auto subscription = store.Subscribe([&](const BaseSettings& settings) {
         std::lock_guard lock(mutex);
         written.push_back(settings);
