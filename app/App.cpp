@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "MainWindow.h"
 #include "SettingsChanges.h"
+#include "SettingsRoute.h"
 #include "SettingsStore.h"
 #include "SettingsViewModel.h"
 #include "SleepUtils.h"
@@ -113,22 +114,22 @@ App::App(Services services) : _services(std::move(services))
     SoundOutput::SetPlayer(_services.Player);
     SoundOutput::SetPreparer(_services.Preparer);
     SoundOutput::SetVoicePlayer(_services.VoicePlayer);
-    // The time texts follow every write at once, on the writing thread; the theme follows on this thread.
-    _clockFlagSubscription = _services.Settings.Subscribe(
-        [](const BaseSettings& settings) { UseTwentyFourHourClock = settings.TwentyFourHourClock; });
     _settingsChanges = std::make_unique<SettingsChanges>(_services.Settings);
-    connect(_settingsChanges.get(), &SettingsChanges::Changed, this,
-            [](const BaseSettings& settings) { Theme::Instance().SetRequestedVariant(settings.GetThemeVariant()); });
-    // The accent follows a new wallpaper colour or the user's choice; other writes leave it as start-up set it.
-    const BaseSettings initial = _services.Settings.Read();
-    _accentTexts = {initial.AccentColorOverride, initial.AccentColor};
-    connect(_settingsChanges.get(), &SettingsChanges::Changed, this, [this](const BaseSettings& settings) {
-        std::pair texts{settings.AccentColorOverride, settings.AccentColor};
-        if (texts == _accentTexts)
-            return;
-        _accentTexts = std::move(texts);
-        Theme::Instance().SetCustomAccent(DesktopUtils::AccentFromSettings(settings));
-    });
+    SettingsRoute::Targets targets;
+    targets.applyTheme = [](ThemeVariant variant) { Theme::Instance().SetRequestedVariant(variant); };
+    targets.applyAccent = [](const QColor& accent) { Theme::Instance().SetCustomAccent(accent); };
+    targets.applyTransparency = [this] { SetupTransparency(); };
+    targets.setManualBlur = [this](bool on) {
+        if (_mainWindow)
+            _mainWindow->SetManualBlur(on);
+    };
+    targets.redrawTimes = [this] {
+        if (_homePage)
+            _homePage->Alerts()->RedrawAll();
+    };
+    targets.keepAwake = [](bool awake) { awake ? SleepUtils::PreventSleep() : SleepUtils::AllowSleep(); };
+    // Start-up puts these settings into effect; from then on the route applies each change.
+    _settingsRoute = std::make_unique<SettingsRoute>(*_settingsChanges, _services.Settings.Read(), std::move(targets));
 }
 
 App::~App()
@@ -140,8 +141,8 @@ App::~App()
     SettingsViewModel::InstallHooks({});
     if (_mainWindow)
         _mainWindow->Detach();
+    _settingsRoute.reset();
     _settingsChanges.reset();
-    _services.Settings.Unsubscribe(_clockFlagSubscription);
     SoundOutput::SetVoicePlayer(nullptr);
     SoundOutput::SetPreparer(nullptr);
     SoundOutput::SetPlayer(nullptr);
@@ -169,7 +170,7 @@ void App::CreateTrayIcon()
     _trayMenu = std::make_unique<QMenu>();
     _trayMenu->addAction(QStringLiteral("Show App"), this, [this] { ShowWindow_OnClick(); });
     // Filled with the alerts live now as soon as the alert list has loaded.
-    _trayMenu->addMenu(QStringLiteral("Live Alerts"));
+    _liveAlerts = ControlUtils::AddLiveAlertsEntry(_trayMenu.get());
     _trayMenu->addAction(QStringLiteral("Exit Application"), this, [this] { ExitApp_OnClick(); });
 
     // The drawing made for each size, so the tray picks the small one made for it rather than a scaled large one.
@@ -242,13 +243,6 @@ void App::CreateAlertList()
             });
     };
     _homePage->SetHooks(std::move(hooks));
-    // The cards' times follow a change of the clock format at once.
-    connect(_settingsChanges.get(), &SettingsChanges::Changed, _homePage.get(),
-            [this, clock = std::optional<bool>()](const BaseSettings& settings) mutable {
-                if (!clock || *clock != settings.TwentyFourHourClock)
-                    _homePage->Alerts()->RedrawAll();
-                clock = settings.TwentyFourHourClock;
-            });
 }
 
 void App::Confirm(const QString& title, const QString& text, const QString& primaryText,
@@ -298,15 +292,7 @@ void App::OnFrameworkInitializationCompleted()
 void App::InstallSettingsHooks()
 {
     SettingsViewModel::Hooks hooks;
-    hooks.applyTheme = [](ThemeVariant variant) { Theme::Instance().SetRequestedVariant(variant); };
-    hooks.updateTransparency = [this] { SetupTransparency(); };
-    hooks.setManualBlur = [this](bool on) {
-        if (_mainWindow)
-            _mainWindow->SetManualBlur(on);
-    };
-    hooks.changeAccentColor = [this](const std::optional<Color>& color, bool notStored, bool overrideWins) {
-        DesktopUtils::ChangeAccentColor(_services.Settings, color, notStored, overrideWins);
-    };
+    hooks.changes = _settingsChanges.get();
     hooks.platformAccentColor = []() -> std::optional<Color> {
         const QColor accent = Theme::Instance().DesktopAccent();
         if (!accent.isValid())

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+class QAction;
 class QApplication;
 class QMenu;
 class QQmlApplicationEngine;
@@ -24,6 +25,7 @@ namespace Chimora {
 class HomePageViewModel;
 class MainWindow;
 class SettingsChanges;
+class SettingsRoute;
 class SettingsStore;
 class TimerService;
 
@@ -60,11 +62,13 @@ public:
     // Null until the window is first needed (a start hidden in the tray makes it on the first show).
     QQmlApplicationEngine* EngineIfMade() const { return _engine.get(); }
     QSystemTrayIcon* TrayIcon() const { return _trayIcon.get(); }
+    // The tray menu's "Live Alerts (N)" entry, whose submenu lists the alerts live now.
+    QAction* LiveAlertsEntry() const { return _liveAlerts; }
     // The alert list, from start-up to the end of the run.
     HomePageViewModel* HomePage() const { return _homePage.get(); }
     SettingsStore& Settings() const { return _services.Settings; }
     TimerService& Timers() const { return _services.Timers; }
-    // Every settings write, on the UI thread.
+    // Every settings write, and every change found on disk, on the UI thread.
     SettingsChanges& SettingsChanged() const { return *_settingsChanges; }
 
 private:
@@ -77,17 +81,16 @@ private:
     // thread only when the user picks primaryText.
     void Confirm(const QString& title, const QString& text, const QString& primaryText,
                  std::function<void()> onConfirm);
-    // What the settings page does to the window and the theme.
+    // What the settings page needs of the window and the dialogs.
     void InstallSettingsHooks();
 
     Services _services;
-    int _clockFlagSubscription = 0;
     std::unique_ptr<SettingsChanges> _settingsChanges;
-    // The override and wallpaper colour texts last seen, so only their changes move the accent.
-    std::pair<std::optional<std::string>, std::optional<std::string>> _accentTexts;
+    std::unique_ptr<SettingsRoute> _settingsRoute;
 
     std::unique_ptr<RestoreService> _restoreService;
     std::unique_ptr<QMenu> _trayMenu;
+    QAction* _liveAlerts = nullptr;
     std::unique_ptr<QSystemTrayIcon> _trayIcon;
     // Outlives the window, whose page binds to it.
     std::unique_ptr<HomePageViewModel> _homePage;

@@ -6,25 +6,7 @@
 #include "Log.h"
 #include "WallpaperUnreadable.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
-
 namespace Chimora::ImageUtils {
-namespace {
-
-// A C++ exception carries no stack trace; its type is the nearest thing that says where it came from.
-std::string TypeName(const std::exception& e)
-{
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                     &std::free);
-    return status == 0 && name ? name.get() : typeid(e).name();
-}
-
-} // namespace
 
 std::shared_ptr<const QImage> LoadBackgroundImage(const WallpaperChangedHandler& changed, const CancelGuard& guard)
 {
@@ -52,8 +34,9 @@ std::shared_ptr<const QImage> LoadBackgroundImage(const WallpaperChangedHandler&
         e.Report();
         return nullptr;
     } catch (const std::exception& e) {
-        Log::Error(e, "Error loading wallpaper.\n\nMessage:\n{Message}\n\nStacktrace:\n{Stack}", std::string(e.what()),
-                   TypeName(e));
+        // A C++ exception carries no stack trace: the line gives its message, and the exception attached to it
+        // its type.
+        Log::Error(e, "Error loading wallpaper.\n\nMessage:\n{Message}", std::string(e.what()));
         return nullptr;
     }
 }

@@ -2,11 +2,19 @@
 import QtQuick
 import Chimora
 
-Item {
+// Reachable only from the program itself: the help lives in the user guide, which the settings page opens.
+Column {
+    padding: 20
+    spacing: 8
+
     Text {
-        anchors.fill: parent
-        anchors.margins: 20
-        text: "Help (TBD)"
+        text: qsTr("Help")
+        color: FluentColors.text
+        font.pixelSize: 18
+        font.weight: 700
+    }
+    Text {
+        text: qsTr("The user guide explains alerts, sounds and settings. Open it from Settings, under Help and support.")
         color: FluentColors.text
         font.pixelSize: 14
     }

@@ -41,6 +41,15 @@ Item {
                 Accessible.name: text
             }
 
+            KeptCopyBar {
+                objectName: "UnreadableSettingsBar"
+                Layout.fillWidth: true
+                visible: page.ready && page.viewModel.UnreadableCopy.length > 0
+                message: qsTr("settings.json could not be read. A copy was kept as %1.")
+                         .arg(page.ready ? page.viewModel.UnreadableCopy : "")
+                onOpenFolderClicked: page.viewModel.OpenDataFolder()
+                onCloseClicked: page.viewModel.DismissUnreadableCopy()
+            }
             SectionHeader {
                 objectName: "StylingHeader"
                 text: qsTr("Styling")
@@ -133,7 +142,10 @@ Item {
                     { name: "PreventSleep", header: qsTr("Prevent Sleep"),
                       description: qsTr("Prevent computer from sleeping."), symbol: "Moon", shown: false },
                     { name: "IncludeSystemSounds", header: qsTr("System Sounds"),
-                      description: qsTr("Include system sounds."), symbol: "Speaker", shown: true }
+                      description: qsTr("Include system sounds."), symbol: "Speaker", shown: true },
+                    { name: "KeepRunningWhenClosed", header: qsTr("Keep running when the window is closed"),
+                      description: qsTr("Closing the window leaves Chimora in the tray, sounding your alerts."),
+                      symbol: "AlertUrgent", shown: true }
                 ]
                 delegate: SettingsCard {
                     id: switchCard

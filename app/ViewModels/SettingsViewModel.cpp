@@ -5,11 +5,12 @@
 #include "FileUtils.h"
 #include "ImageUtils.h"
 #include "Log.h"
-#include "SleepUtils.h"
+#include "SettingsChanges.h"
 #include "SystemUtils.h"
 #include "UiThread.h"
 #include "WallpaperPath.h"
 
+#include <QDesktopServices>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUrl>
@@ -65,9 +66,42 @@ SettingsViewModel::SettingsViewModel(Hooks hooks, QObject* parent) : ViewModelBa
     _startMinimized = settings.StartMinimized;
     _enableTransparency = settings.EnableTransparency;
     _useManualBlur = settings.UseManualBlur;
+    _keepRunningWhenClosed = settings.KeepRunningWhenClosed;
     _supportsTransparency = true;
     _currentAccentColor = GetAccentColor(settings);
     _isManualBlurCapable = SystemUtils::IsSupportedDesktop();
+    if (_hooks.changes) {
+        connect(_hooks.changes, &SettingsChanges::Changed, this, &SettingsViewModel::Follow);
+        connect(_hooks.changes, &SettingsChanges::UnreadableCopyChanged, this,
+                &SettingsViewModel::UnreadableCopyChanged);
+        // A file found damaged before the page was first shown.
+        _hooks.changes->RefreshUnreadableCopy();
+    }
+}
+
+void SettingsViewModel::Follow(const BaseSettings& settings)
+{
+    const auto show = [this](auto& field, auto value, void (SettingsViewModel::*changed)()) {
+        if (field == value)
+            return;
+        field = std::move(value);
+        emit(this->*changed)();
+    };
+    show(_currentAppTheme, settings.SystemTheme ? QString::fromStdString(*settings.SystemTheme) : QString(),
+         &SettingsViewModel::CurrentAppThemeChanged);
+    show(_enableTransparency, settings.EnableTransparency, &SettingsViewModel::EnableTransparencyChanged);
+    show(_useManualBlur, settings.UseManualBlur, &SettingsViewModel::UseManualBlurChanged);
+    show(_twentyFourHourClock, settings.TwentyFourHourClock, &SettingsViewModel::TwentyFourHourClockChanged);
+    show(_hideWhenMinimized, settings.HideWhenMinimized, &SettingsViewModel::HideWhenMinimizedChanged);
+    show(_startMinimized, settings.StartMinimized, &SettingsViewModel::StartMinimizedChanged);
+    show(_launchStartup, settings.LaunchStartup, &SettingsViewModel::LaunchStartupChanged);
+    show(_preventSleep, settings.PreventSleep, &SettingsViewModel::PreventSleepChanged);
+    show(_includeSystemSounds, settings.IncludeSystemSounds, &SettingsViewModel::IncludeSystemSoundsChanged);
+    show(_keepRunningWhenClosed, settings.KeepRunningWhenClosed, &SettingsViewModel::KeepRunningWhenClosedChanged);
+    // The picker keeps the colour as the user picked it while it is the one stored (which drops the alpha).
+    const auto accent = GetAccentColor(settings);
+    if (ImageUtils::ToHex(accent) != ImageUtils::ToHex(_currentAccentColor))
+        show(_currentAccentColor, accent, &SettingsViewModel::CurrentAccentColorChanged);
 }
 
 std::optional<Color> SettingsViewModel::GetAccentColor(const BaseSettings& settings) const
@@ -92,12 +126,6 @@ void SettingsViewModel::Post(std::function<void()> work)
     UiThread::Post(this, std::move(work));
 }
 
-void SettingsViewModel::UpdateTransparency()
-{
-    if (_hooks.updateTransparency)
-        Post([this] { _hooks.updateTransparency(); });
-}
-
 void SettingsViewModel::SetCurrentAppTheme(const QString& value)
 {
     SetProperty(_currentAppTheme, value, "CurrentAppTheme", &SettingsViewModel::CurrentAppThemeChanged,
@@ -106,10 +134,8 @@ void SettingsViewModel::SetCurrentAppTheme(const QString& value)
 
 void SettingsViewModel::OnCurrentAppThemeChanged(const QString& value)
 {
-    const BaseSettings settings = FileUtils::UpdateSettings([&](BaseSettings& s) { s.SystemTheme = ToText(value); });
-    if (_hooks.applyTheme)
-        _hooks.applyTheme(settings.GetThemeVariant());
-    UpdateTransparency();
+    // The theme follows the write, and the window's background follows the theme.
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.SystemTheme = ToText(value); });
 }
 
 void SettingsViewModel::SetEnableTransparency(bool value)
@@ -121,7 +147,6 @@ void SettingsViewModel::SetEnableTransparency(bool value)
 void SettingsViewModel::OnEnableTransparencyChanged(bool value)
 {
     FileUtils::UpdateSettings([&](BaseSettings& s) { s.EnableTransparency = value; });
-    UpdateTransparency();
 }
 
 void SettingsViewModel::SetUseManualBlur(bool value)
@@ -132,9 +157,8 @@ void SettingsViewModel::SetUseManualBlur(bool value)
 
 void SettingsViewModel::OnUseManualBlurChanged(bool value)
 {
+    // On, the blurred wallpaper is prepared in the background; off, the picture goes.
     FileUtils::UpdateSettings([&](BaseSettings& s) { s.UseManualBlur = value; });
-    if (_hooks.setManualBlur)
-        Post([this, value] { _hooks.setManualBlur(value); });
 }
 
 QColor SettingsViewModel::CurrentAccentColor() const
@@ -163,15 +187,11 @@ void SettingsViewModel::OnCurrentAccentColorChanged(const std::optional<Color>& 
         return;
     }
     const bool reset = !value || value->A == 0;
-    const BaseSettings settings = FileUtils::UpdateSettings(
+    // The accent follows the write as it is stored, opaque, so it looks the same after the next start; after a
+    // reset it is the wallpaper's colour, or the desktop's.
+    FileUtils::UpdateSettings(
         [&](BaseSettings& s) { s.AccentColorOverride = reset ? std::nullopt : ImageUtils::ToHex(value); });
     Log::Debug("Resetting accent color override: {Reset}", reset);
-    // The accent is applied as it is stored, opaque, so it looks the same after the next start.
-    std::optional<Color> applied = reset ? ImageUtils::FromHex(settings.AccentColor) : value;
-    if (applied)
-        applied->A = 255;
-    if (_hooks.changeAccentColor)
-        Post([this, applied, reset] { _hooks.changeAccentColor(applied, true, reset); });
 }
 
 void SettingsViewModel::OnResetAccentColor()
@@ -205,8 +225,8 @@ void SettingsViewModel::SetTwentyFourHourClock(bool value)
 
 void SettingsViewModel::OnTwentyFourHourClockChanged(bool value)
 {
+    // The store sets UseTwentyFourHourClock with the write; the cards' times follow the write.
     FileUtils::UpdateSettings([&](BaseSettings& s) { s.TwentyFourHourClock = value; });
-    UseTwentyFourHourClock = value;
 }
 
 void SettingsViewModel::SetHideWhenMinimized(bool value)
@@ -256,11 +276,8 @@ void SettingsViewModel::SetPreventSleep(bool value)
 
 void SettingsViewModel::OnPreventSleepChanged(bool value)
 {
+    // Keeping the computer awake follows the write.
     FileUtils::UpdateSettings([&](BaseSettings& s) { s.PreventSleep = value; });
-    if (value)
-        SleepUtils::PreventSleep();
-    else
-        SleepUtils::AllowSleep();
 }
 
 void SettingsViewModel::SetIncludeSystemSounds(bool value)
@@ -273,6 +290,36 @@ void SettingsViewModel::OnIncludeSystemSoundsChanged(bool value)
 {
     // Read whenever the alert form lists its sounds.
     FileUtils::UpdateSettings([&](BaseSettings& s) { s.IncludeSystemSounds = value; });
+}
+
+void SettingsViewModel::SetKeepRunningWhenClosed(bool value)
+{
+    SetProperty(_keepRunningWhenClosed, value, "KeepRunningWhenClosed",
+                &SettingsViewModel::KeepRunningWhenClosedChanged, [&] { OnKeepRunningWhenClosedChanged(value); });
+}
+
+void SettingsViewModel::OnKeepRunningWhenClosedChanged(bool value)
+{
+    // Read when the window is closed.
+    FileUtils::UpdateSettings([&](BaseSettings& s) { s.KeepRunningWhenClosed = value; });
+}
+
+QString SettingsViewModel::UnreadableCopy() const
+{
+    return _hooks.changes ? _hooks.changes->UnreadableCopy() : QString();
+}
+
+void SettingsViewModel::DismissUnreadableCopy()
+{
+    if (_hooks.changes)
+        _hooks.changes->DismissUnreadableCopy();
+}
+
+void SettingsViewModel::OpenDataFolder()
+{
+    const QUrl folder = QUrl::fromLocalFile(QString::fromStdString(FileUtils::GetAppConfigFolder()));
+    if (!QDesktopServices::openUrl(folder))
+        Log::Error("Unable to open the data folder {Folder}", FileUtils::GetAppConfigFolder());
 }
 
 QString SettingsViewModel::DocumentationAddress()

@@ -13,8 +13,11 @@
 
 namespace Chimora {
 
-// The settings page's model. It reads settings.json once, when it is made, and from then on keeps its values
-// only for the controls; each change the user makes is written to the file at once and then put into effect.
+class SettingsChanges;
+
+// The settings page's model. It reads settings.json when it is made, and from then on keeps its values for the
+// controls, following the file as it changes; each change the user makes is written to the file at once, and
+// takes effect through the store's change signal.
 class SettingsViewModel : public ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +37,11 @@ class SettingsViewModel : public ViewModelBase {
     Q_PROPERTY(bool PreventSleep READ PreventSleep WRITE SetPreventSleep NOTIFY PreventSleepChanged)
     Q_PROPERTY(bool IncludeSystemSounds READ IncludeSystemSounds WRITE SetIncludeSystemSounds NOTIFY
                    IncludeSystemSoundsChanged)
+    Q_PROPERTY(bool KeepRunningWhenClosed READ KeepRunningWhenClosed WRITE SetKeepRunningWhenClosed NOTIFY
+                   KeepRunningWhenClosedChanged)
+    // The file name of the copy kept of a settings file that could not be read; empty when there is nothing to
+    // tell, or the user closed the notice.
+    Q_PROPERTY(QString UnreadableCopy READ UnreadableCopy NOTIFY UnreadableCopyChanged)
     Q_PROPERTY(bool SupportsTransparency READ SupportsTransparency CONSTANT)
     Q_PROPERTY(bool IsManualBlurCapable READ IsManualBlurCapable CONSTANT)
     // "Version 1.0.4", or "Dev Build" for a build without a version.
@@ -41,17 +49,12 @@ class SettingsViewModel : public ViewModelBase {
     // The address under the legal notice: where the program's own pages are.
     Q_PROPERTY(QString HomeAddress READ HomeAddress CONSTANT)
 public:
-    // What the settings do to the window. Each runs on the UI thread; one left unset is skipped, as where
-    // there is no window.
+    // What the model needs of the program. The settings themselves take effect through the store's change
+    // signal (SettingsRoute), never here; each hook runs on the UI thread, and one left unset is skipped, as
+    // where there is no window.
     struct Hooks {
-        // The whole interface takes the variant at once.
-        std::function<void(ThemeVariant)> applyTheme;
-        // Applies the window's transparency setting again.
-        std::function<void()> updateTransparency;
-        // On: prepares the blurred wallpaper in the background; off: takes the picture away.
-        std::function<void(bool on)> setManualBlur;
-        // Makes a colour the accent; the flags as DesktopUtils::ChangeAccentColor takes them.
-        std::function<void(const std::optional<Color>&, bool notStored, bool overrideWins)> changeAccentColor;
+        // The stored settings as they change (also by another program): the controls follow them.
+        SettingsChanges* changes = nullptr;
         // The desktop's own accent colour, where it names one.
         std::function<std::optional<Color>()> platformAccentColor;
         // Asks whether to reset the accent colour; runs onReset when the user confirms.
@@ -86,6 +89,9 @@ public:
     void SetPreventSleep(bool value);
     bool IncludeSystemSounds() const { return _includeSystemSounds; }
     void SetIncludeSystemSounds(bool value);
+    bool KeepRunningWhenClosed() const { return _keepRunningWhenClosed; }
+    void SetKeepRunningWhenClosed(bool value);
+    QString UnreadableCopy() const;
     bool SupportsTransparency() const { return _supportsTransparency; }
     bool IsManualBlurCapable() const { return _isManualBlurCapable; }
     QString VersionText() const;
@@ -93,13 +99,16 @@ public:
 
     // The colour the picker shows for these settings: the user's, else the wallpaper's, else the desktop's.
     std::optional<Color> GetAccentColor(const BaseSettings& settings) const;
-    void UpdateTransparency();
     // The "Reset accent color" link: asks first.
     Q_INVOKABLE void OnResetAccentColor();
     void DoResetAccentColor();
     // The help cards open the user guide, the feedback card its part on reporting a problem.
     Q_INVOKABLE void OpenDocumentation();
     Q_INVOKABLE void OpenFeedback();
+    // The notice about an unreadable settings file: its button shows the folder with the copy, and its close
+    // button closes it for good.
+    Q_INVOKABLE void OpenDataFolder();
+    Q_INVOKABLE void DismissUnreadableCopy();
 
     // The addresses the help cards open.
     static QString DocumentationAddress();
@@ -116,6 +125,8 @@ signals:
     void LaunchStartupChanged();
     void PreventSleepChanged();
     void IncludeSystemSoundsChanged();
+    void KeepRunningWhenClosedChanged();
+    void UnreadableCopyChanged();
 
 private:
     void OnCurrentAppThemeChanged(const QString& value);
@@ -128,6 +139,9 @@ private:
     void OnLaunchStartupChanged(bool value);
     void OnPreventSleepChanged(bool value);
     void OnIncludeSystemSoundsChanged(bool value);
+    void OnKeepRunningWhenClosedChanged(bool value);
+    // Takes over the values of a stored record, without hooks: the controls show the file as it now is.
+    void Follow(const BaseSettings& settings);
     // Runs work on the UI thread after the current hook; dropped once this model is gone.
     void Post(std::function<void()> work);
 
@@ -143,6 +157,7 @@ private:
     bool _launchStartup = false;
     bool _preventSleep = false;
     bool _includeSystemSounds = false;
+    bool _keepRunningWhenClosed = false;
     bool _supportsTransparency = false;
     bool _isManualBlurCapable = false;
     // Set for the one colour the reset shows, which is the wallpaper's and not the user's choice.

@@ -12,6 +12,7 @@
 #include "UiThread.h"
 #include "WallpaperBlur.h"
 #include "WallpaperWork.h"
+#include "WindowClosing.h"
 #include "WindowSize.h"
 #include "WindowTransparency.h"
 
@@ -106,6 +107,8 @@ bool MainWindow::CreateWindow()
     connect(_window, &QWindow::heightChanged, this, &MainWindow::OnSizeChanged);
     connect(_window, &QWindow::windowStateChanged, this, &MainWindow::OnWindowStateChanged);
     connect(_window, &QWindow::visibleChanged, this, &MainWindow::OnVisibleChanged);
+    new WindowClosing(
+        *_window, _settings, [this] { HideToTray(); }, this);
     connect(
         _window, &QQuickWindow::frameSwapped, this, [] { Log::Debug("Main window shown"); }, Qt::SingleShotConnection);
     // The window was sized before anything listened, and a size that does not change raises no change: the
@@ -227,6 +230,16 @@ void MainWindow::BringBack()
         return;
     }
     _window->setWindowState(Qt::WindowNoState);
+}
+
+void MainWindow::HideToTray()
+{
+    if (!_window)
+        return;
+    // Out of sight as a window hidden when minimized is, so that bringing it back works the same way.
+    _lastState = Qt::WindowMinimized;
+    _window->hide();
+    _window->setWindowState(Qt::WindowMinimized);
 }
 
 void MainWindow::OnSizeChanged()

@@ -64,6 +64,8 @@ public:
     void StartMinimized();
     // Brings the window back to the normal state, shown and in front.
     void BringBack();
+    // Takes the window to the tray, from where BringBack brings it again.
+    void HideToTray();
     // The blurred wallpaper switched on (prepared in the background) or off (the picture goes at once).
     void SetManualBlur(bool on);
 

@@ -9,6 +9,8 @@ FluentWindow {
     required property DialogService dialogService
     // The alert list's model, which lives from start-up; the alert page shows it.
     property HomePageViewModel homePage: null
+    // Said once when the window is closed to the tray and the desktop shows no notifications.
+    property string closingNotice: ""
 
     title: "Chimora"
     width: 900
@@ -93,6 +95,32 @@ FluentWindow {
                     }
                 }
             }
+        }
+    }
+
+    Rectangle {
+        objectName: "ClosingNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        visible: window.closingNotice.length > 0
+        implicitHeight: noticeText.implicitHeight + 24
+        radius: FluentColors.overlayRadius
+        color: FluentColors.flyout
+        border.width: 1
+        border.color: FluentColors.surfaceStroke
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: window.closingNotice
+
+        Text {
+            id: noticeText
+            anchors.fill: parent
+            anchors.margins: 12
+            text: window.closingNotice
+            wrapMode: Text.Wrap
+            color: FluentColors.text
+            font.pixelSize: 14
         }
     }
 

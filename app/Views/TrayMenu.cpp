@@ -5,28 +5,42 @@
 #include "DateTimeUtils.h"
 #include "Log.h"
 
+#include <QAction>
 #include <QColor>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
 namespace Chimora::ControlUtils {
 
-void UpdateIconTrayMenu(App& application, const AlertJson::AlertList& alerts)
+namespace {
+
+void ShowCount(QAction* liveAlerts, qsizetype count)
 {
-    if (!application.TrayIcon())
-        return;
-    UpdateTrayMenu(application.TrayIcon()->contextMenu(), alerts, [&application] { application.ShowWindow_OnClick(); });
+    liveAlerts->setText(QStringLiteral("Live Alerts (%1)").arg(count));
+    // An empty submenu would open as a stub a few pixels high.
+    liveAlerts->setEnabled(count > 0);
 }
 
-void UpdateTrayMenu(QMenu* menu, const AlertJson::AlertList& alerts, const std::function<void()>& onClick)
+} // namespace
+
+QAction* AddLiveAlertsEntry(QMenu* menu)
 {
-    if (!menu)
+    QAction* entry = menu->addMenu(new QMenu(menu));
+    ShowCount(entry, 0);
+    return entry;
+}
+
+void UpdateIconTrayMenu(App& application, const AlertJson::AlertList& alerts)
+{
+    if (!application.LiveAlertsEntry())
         return;
-    const auto entries = menu->actions();
-    if (entries.size() != 3)
-        return;
-    QMenu* live = entries[1]->menu();
-    if (!live || entries[1]->text().isEmpty() || !entries[1]->text().startsWith(QStringLiteral("Live Alerts")))
+    UpdateTrayMenu(application.LiveAlertsEntry(), alerts, [&application] { application.ShowWindow_OnClick(); });
+}
+
+void UpdateTrayMenu(QAction* liveAlerts, const AlertJson::AlertList& alerts, const std::function<void()>& onClick)
+{
+    QMenu* live = liveAlerts ? liveAlerts->menu() : nullptr;
+    if (!live)
         return;
 
     QStringList titles;
@@ -46,7 +60,7 @@ void UpdateTrayMenu(QMenu* menu, const AlertJson::AlertList& alerts, const std::
     live->clear();
     for (const auto& title : titles)
         live->addAction(title, live, onClick);
-    entries[1]->setText(QStringLiteral("Live Alerts (%1)").arg(titles.size()));
+    ShowCount(liveAlerts, titles.size());
 }
 
 void StyleTrayMenu(QMenu* menu, bool dark, const QColor& accent)

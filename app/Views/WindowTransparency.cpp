@@ -4,7 +4,6 @@
 #include "Compositor.h"
 #include "Log.h"
 #include "SettingsStore.h"
-#include "SystemUtils.h"
 #include "Theme.h"
 
 #include <QColor>
@@ -51,12 +50,8 @@ void SetupTransparency(QQuickWindow& window, SettingsStore& settings)
         DisableTransparentBackground(window, LightBackground, DarkBackground);
         return;
     }
-    if (SystemUtils::IsAcrylicWindows()) {
-        window.setColor(Qt::transparent);
-    } else {
-        Log::Debug("Older Windows desktop is running");
-        SetSemiTransparentBackground(window, 0.9, 0.85, LightBackground, DarkBackground);
-    }
+    // No desktop here draws a material behind a fully transparent window: the program's own colour, see-through.
+    SetSemiTransparentBackground(window, 0.9, 0.85, LightBackground, DarkBackground);
     // Of the materials a window may have behind it, only the compositor's blur exists here.
     if (Compositor::IsRunning() && Compositor::OffersBlurBehind())
         Compositor::SetBlurBehind(window, true);

@@ -5,6 +5,20 @@
 #include "JsonWriter.h"
 
 namespace Chimora {
+namespace {
+
+// The added preferences' values, by type.
+void Write(JsonWriter& json, bool value)
+{
+    json.Bool(value);
+}
+
+void Read(simdjson::dom::element value, std::string_view key, bool& into)
+{
+    into = JsonReader::GetBool(value, key);
+}
+
+} // namespace
 
 std::atomic<bool> UseTwentyFourHourClock{false};
 
@@ -35,6 +49,9 @@ std::string BaseSettings::ToJson() const
     json.Key("AccentColor").String(AccentColor);
     json.Key("AccentColorOverride").String(AccentColorOverride);
     json.Key("UseManualBlur").Bool(UseManualBlur);
+#define CHIMORA_WRITE_ADDED(type, name, value) Write(json.Key(#name), name);
+    CHIMORA_ADDED_SETTINGS(CHIMORA_WRITE_ADDED)
+#undef CHIMORA_WRITE_ADDED
     json.EndObject();
     return json.Take();
 }
@@ -83,6 +100,11 @@ std::optional<BaseSettings> BaseSettings::FromJson(std::string_view text)
             s.AccentColorOverride = GetNullableString(value, key);
         else if (key == "UseManualBlur")
             s.UseManualBlur = GetBool(value, key);
+            // An added preference of the wrong type makes the file unreadable like any other member, so a hand edit
+            // that went wrong is told rather than silently read as the default.
+#define CHIMORA_READ_ADDED(type, name, defaultValue) else if (key == #name) Read(value, key, s.name);
+        CHIMORA_ADDED_SETTINGS(CHIMORA_READ_ADDED)
+#undef CHIMORA_READ_ADDED
     }
     return s;
 }

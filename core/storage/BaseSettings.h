@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "AddedSettings.h"
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -27,6 +29,9 @@ struct BaseSettings {
     std::optional<std::string> AccentColor;
     std::optional<std::string> AccentColorOverride;
     bool UseManualBlur = true;
+#define CHIMORA_ADDED_MEMBER(type, name, value) type name = value;
+    CHIMORA_ADDED_SETTINGS(CHIMORA_ADDED_MEMBER)
+#undef CHIMORA_ADDED_MEMBER
 
     ThemeVariant GetThemeVariant() const;
 
@@ -39,8 +44,8 @@ struct BaseSettings {
     bool operator==(const BaseSettings&) const = default;
 };
 
-// Mirrors TwentyFourHourClock for every time text: set when the main window is built and after every
-// settings write.
+// Mirrors TwentyFourHourClock for every time text: set by the settings store whenever it reads the file or
+// writes it.
 extern std::atomic<bool> UseTwentyFourHourClock;
 
 } // namespace Chimora

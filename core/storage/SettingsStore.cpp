@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -30,25 +31,10 @@ std::string SettingsPath()
 // Far above any real settings file; anything larger is damage, not settings.
 constexpr size_t MaxSettingsFileSize = 1 << 20;
 
-BaseSettings ReadLocked()
-{
-    const std::string path = SettingsPath();
-    try {
-        FileUtils::GetSettingsFile();
-        const auto text = FileUtils::ReadRegularFile(path, MaxSettingsFileSize);
-        if (!text)
-            return Defaults();
-        auto settings = BaseSettings::FromJson(*text);
-        return settings ? *settings : Defaults();
-    } catch (const std::exception& e) {
-        Log::Error("Unable to read appsettings: {Path}. Message: {Message}", path, e.what());
-        return Defaults();
-    }
-}
-
 // A hand-edited file with one typo, or one that cannot be opened, must not vanish under the next write: keep a
-// copy first, and when no copy can be made leave the file in place (the write is refused).
-void KeepDamagedFile(const fs::path& path)
+// copy first, and when no copy can be made leave the file in place (the write is refused). known is the copy
+// already told of.
+void KeepDamagedFile(const fs::path& path, std::optional<std::string>& known)
 {
     try {
         if (const auto text = FileUtils::ReadRegularFile(path, MaxSettingsFileSize))
@@ -64,21 +50,93 @@ void KeepDamagedFile(const fs::path& path)
                                  "it is: " +
                                  std::string(e.what()));
     }
-    if (copy)
+    if (copy && copy->string() != known) {
+        known = copy->string();
         Log::Error("Unreadable settings file kept as {Copy}", *copy);
+    }
 }
 
 } // namespace
+
+SettingsStore::Subscription::Subscription(Subscription&& other) noexcept
+    : _store(std::exchange(other._store, nullptr)), _id(other._id)
+{
+}
+
+SettingsStore::Subscription& SettingsStore::Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        _store = std::exchange(other._store, nullptr);
+        _id = other._id;
+    }
+    return *this;
+}
+
+void SettingsStore::Subscription::Reset()
+{
+    if (auto* store = std::exchange(_store, nullptr))
+        store->Unsubscribe(_id);
+}
 
 std::string SettingsStore::Path() const
 {
     return FileUtils::GetSettingsFile();
 }
 
+BaseSettings SettingsStore::ReadLocked() const
+{
+    const std::string path = SettingsPath();
+    try {
+        FileUtils::GetSettingsFile();
+        const auto text = FileUtils::ReadRegularFile(path, MaxSettingsFileSize);
+        if (!text)
+            return Defaults();
+        const auto settings = BaseSettings::FromJson(*text);
+        const BaseSettings record = settings ? *settings : Defaults();
+        // The time texts follow the file as last read or written; a missing or damaged file leaves them be.
+        UseTwentyFourHourClock = record.TwentyFourHourClock;
+        return record;
+    } catch (const std::exception& e) {
+        Log::Error("Unable to read settings json file: {Path}. Message: {Message}", path, e.what());
+    }
+    // Kept before any write can replace it, so the user can be told where it went.
+    try {
+        if (const auto copy = FileUtils::SetAside(path); copy && copy->string() != _unreadableCopy) {
+            _unreadableCopy = copy->string();
+            Log::Error("Unreadable settings file kept as {Copy}", *copy);
+        }
+    } catch (const std::exception& e) {
+        // The next write tries again, and leaves the file in place if it still cannot.
+        Log::Error(e, "Unable to keep a copy of the unreadable settings file: {Path}", path);
+    }
+    return Defaults();
+}
+
 BaseSettings SettingsStore::Read() const
 {
     std::lock_guard lock(SettingsMutex);
-    return ReadLocked();
+    BaseSettings settings = ReadLocked();
+    if (!_known)
+        _known = settings;
+    return settings;
+}
+
+void SettingsStore::Reload()
+{
+    std::lock_guard lock(SettingsMutex);
+    const BaseSettings settings = ReadLocked();
+    // Before the first read nobody holds a record that could be out of date.
+    const bool changed = _known && *_known != settings;
+    _known = settings;
+    if (changed)
+        Announce(settings);
+}
+
+std::optional<std::string> SettingsStore::UnreadableCopy() const
+{
+    std::lock_guard lock(SettingsMutex);
+    return _unreadableCopy;
 }
 
 void SettingsStore::Write(const BaseSettings& settings)
@@ -102,22 +160,29 @@ void SettingsStore::WriteLocked(const BaseSettings& settings)
     try {
         FileUtils::GetSettingsFile();
         const std::string text = settings.ToJson();
-        KeepDamagedFile(path);
+        KeepDamagedFile(path, _unreadableCopy);
         FileUtils::WriteAllTextAtomic(path, text);
     } catch (const std::exception& e) {
         Log::Error("Unable to write settings json file: {Path}. Message: {Message}", path, e.what());
     }
+    UseTwentyFourHourClock = settings.TwentyFourHourClock;
+    _known = settings;
+    Announce(settings);
+}
+
+void SettingsStore::Announce(const BaseSettings& settings)
+{
     // A copy of the list, so that a handler may subscribe or leave while it runs.
     const auto handlers = _handlers;
     for (const auto& [id, handler] : handlers)
         handler(settings);
 }
 
-int SettingsStore::Subscribe(Handler handler)
+SettingsStore::Subscription SettingsStore::Subscribe(Handler handler)
 {
     std::lock_guard lock(SettingsMutex);
     _handlers.emplace(++_lastId, std::move(handler));
-    return _lastId;
+    return Subscription(this, _lastId);
 }
 
 void SettingsStore::Unsubscribe(int id)

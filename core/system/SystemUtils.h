@@ -8,4 +8,3 @@
 #include "ProcessUtils.h"
 #include "SingleInstance.h"
 #include "SystemStartup.h"
-#include "WindowEffects.h"

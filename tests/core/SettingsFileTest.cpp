@@ -16,10 +16,13 @@ using namespace Chimora;
 
 namespace {
 
-constexpr const char* DefaultLine =
+// The fourteen first members in their fixed form and order, then the preferences added since, in theirs.
+constexpr const char* FirstMembers =
     R"({"IncludeSystemSounds":true,"HideWhenMinimized":false,"LaunchStartup":false,"StartMinimized":false,)"
     R"("EnableTransparency":true,"PreventSleep":false,"TwentyFourHourClock":false,"SystemTheme":"System",)"
-    R"("Width":null,"Height":null,"BackgroundHash":0,"AccentColor":null,"AccentColorOverride":null,"UseManualBlur":true})";
+    R"("Width":null,"Height":null,"BackgroundHash":0,"AccentColor":null,"AccentColorOverride":null,"UseManualBlur":true)";
+const std::string DefaultLine =
+    std::string(FirstMembers) + R"(,"KeepRunningWhenClosed":true,"KeepRunningNoticeShown":false})";
 
 class SettingsFileTest : public testing::Test {
 protected:
@@ -87,7 +90,8 @@ TEST_P(SettingsAccepted, ReadsWithoutError)
     Store(GetParam().text);
     const auto settings = FileUtils::ReadSettings();
     EXPECT_EQ(settings.TwentyFourHourClock, GetParam().twentyFourHour);
-    EXPECT_EQ(UseTwentyFourHourClock, !GetParam().twentyFourHour); // reading never sets the flag
+    // Every read of the file sets the flag, so a hand edit reaches the time texts.
+    EXPECT_EQ(UseTwentyFourHourClock, GetParam().twentyFourHour);
     EXPECT_EQ(settings.EnableTransparency, GetParam().transparency);
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -113,7 +117,7 @@ TEST_P(SettingsRejected, LogsAndGivesDefaults)
     EXPECT_FALSE(settings.TwentyFourHourClock);
     EXPECT_FALSE(settings.EnableTransparency);
     EXPECT_TRUE(UseTwentyFourHourClock); // a failed read does not change the flag
-    EXPECT_EQ(log.CountContaining("ERR Unable to read appsettings: " + File().string() + ". Message: "), 1u);
+    EXPECT_EQ(log.CountContaining("ERR Unable to read settings json file: " + File().string() + ". Message: "), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsRejected,
@@ -128,19 +132,25 @@ TEST_F(SettingsFileTest, TopLevelMustBeAnObject)
         Store(text);
         FileUtils::ReadSettings();
     }
-    EXPECT_EQ(log.CountContaining("ERR Unable to read appsettings"), 5u);
+    EXPECT_EQ(log.CountContaining("ERR Unable to read settings json file"), 5u);
 }
 
 TEST_F(SettingsFileTest, DamagedFileIsKeptBeforeTheNextWriteReplacesIt)
 {
     const std::string handEdit = R"({"TwentyFourHourClock":true,"SystemTheme":"Dark",})";
     Store(handEdit);
-    auto settings = FileUtils::ReadSettings();
-    EXPECT_TRUE(SetAsideCopies().empty()); // reading never writes
+    SettingsStore store;
+    auto settings = store.Read();
+    // Kept at once, so the user can be told where it is; reading it again keeps no second copy.
+    store.Read();
+    ASSERT_EQ(SetAsideCopies().size(), 1u);
+    EXPECT_EQ(store.UnreadableCopy(), SetAsideCopies()[0].string());
+    EXPECT_EQ(log.CountContaining("ERR Unreadable settings file kept as " + SetAsideCopies()[0].string()), 1u);
+    EXPECT_EQ(Support::ReadFile(File()), handEdit);
 
     settings.Width = 1000;
-    FileUtils::WriteSettings(settings);
-    FileUtils::WriteSettings(settings);
+    store.Write(settings);
+    store.Write(settings);
 
     const auto copies = SetAsideCopies();
     ASSERT_EQ(copies.size(), 1u);
@@ -195,7 +205,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedIsNeverReplaced)
     FileUtils::WriteSettings(settings);
     FileUtils::SystemCalls() = saved;
 
-    EXPECT_EQ(log.CountContaining("ERR Unable to read appsettings: " + File().string() + ". Message: "), 1u);
+    EXPECT_EQ(log.CountContaining("ERR Unable to read settings json file: " + File().string() + ". Message: "), 1u);
     EXPECT_EQ(log.CountContaining("ERR Unable to write settings json file: " + File().string() + ". Message: "), 1u);
     EXPECT_EQ(Support::ReadFile(File()), fourteenSettings);
     EXPECT_TRUE(SetAsideCopies().empty());
@@ -224,7 +234,7 @@ TEST_F(SettingsFileTest, SpecialOrHugeFilesAreUnreadableAndOnlyRealContentIsKept
         const std::string original = fs::is_regular_file(File()) ? Support::ReadFile(File()) : "";
         auto settings = FileUtils::ReadSettings(); // returns at once, never waits on a FIFO
         EXPECT_FALSE(settings.TwentyFourHourClock) << c.name;
-        EXPECT_EQ(caseLog.CountContaining("ERR Unable to read appsettings: " + File().string()), 1u) << c.name;
+        EXPECT_EQ(caseLog.CountContaining("ERR Unable to read settings json file: " + File().string()), 1u) << c.name;
 
         settings.Width = 640;
         FileUtils::WriteSettings(settings);
@@ -246,7 +256,7 @@ TEST_F(SettingsFileTest, FailedWriteIsLoggedAndStillAnnounced)
     SettingsStore store;
     FileUtils::UseSettingsStore(&store);
     std::vector<BaseSettings> announced;
-    store.Subscribe([&](const BaseSettings& written) { announced.push_back(written); });
+    const auto subscription = store.Subscribe([&](const BaseSettings& written) { announced.push_back(written); });
     fs::create_directories(File() / "blocker");
     BaseSettings settings;
     settings.TwentyFourHourClock = true;
@@ -296,7 +306,8 @@ TEST_F(SettingsFileTest, StoreAnnouncesEachWriteInFileOrder)
     constexpr int Threads = 4, Cycles = 25;
     SettingsStore store;
     std::vector<int64_t> announced; // written under the store's lock
-    const int id = store.Subscribe([&](const BaseSettings& written) { announced.push_back(written.BackgroundHash); });
+    auto subscription =
+        store.Subscribe([&](const BaseSettings& written) { announced.push_back(written.BackgroundHash); });
     std::vector<std::thread> workers;
     for (int t = 0; t < Threads; ++t)
         workers.emplace_back([&store] {
@@ -311,7 +322,7 @@ TEST_F(SettingsFileTest, StoreAnnouncesEachWriteInFileOrder)
     for (size_t i = 0; i < announced.size(); ++i)
         ASSERT_EQ(announced[i], static_cast<int64_t>(i + 1)) << i;
 
-    store.Unsubscribe(id);
+    subscription.Reset();
     store.Write(BaseSettings());
     EXPECT_EQ(announced.size(), size_t{Threads * Cycles});
 }
@@ -321,10 +332,10 @@ TEST_F(SettingsFileTest, StoreSubscriberMayReadAndLeaveDuringItsAnnouncement)
 {
     SettingsStore store;
     std::vector<std::optional<double>> seen;
-    int id = 0;
-    id = store.Subscribe([&](const BaseSettings&) {
+    SettingsStore::Subscription subscription;
+    subscription = store.Subscribe([&](const BaseSettings&) {
         seen.push_back(store.Read().Width);
-        store.Unsubscribe(id);
+        subscription.Reset();
     });
     BaseSettings settings;
     settings.Width = 700;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The settings page as a user meets it, in a real X session with a fresh home: opening it writes nothing and
-# starts nothing, and choosing the dark theme is stored and turns the window dark at once.
+# starts nothing, choosing the dark theme is stored and turns the window dark at once, a hand edit of
+# settings.json takes effect within a second, and a damaged one is told on the page.
 # Usage: settings.sh path/to/chimora   (starts its own Xvfb display and session bus); CHIMORA_SHOTS=folder keeps
 # screenshots of the page in light, dark, at the smallest window size and with About open.
 source "$(dirname "$0")/session.sh" "$@"
@@ -61,6 +62,29 @@ sleep 0.5
 xdotool mousemove --window "$win" 400 250 click 5 click 5 click 5 click 5
 sleep 0.8
 shot about
+
+# Changed by hand (written beside and renamed over, as editors and sync tools do) while the program runs.
+edit() { printf '%s' "$1" >"$data/settings.json.edit" && mv "$data/settings.json.edit" "$data/settings.json"; }
+scroll() { xdotool mousemove --window "$win" 400 250; for _ in $(seq 1 "$2"); do xdotool click "$1"; done; sleep 0.8; }
+edit '{"SystemTheme":"Light","TwentyFourHourClock":true}'
+sleep 1
+check "a hand edit turns the window light within a second" light_at $((800 - 6)) $((500 - 6))
+scroll 4 12
+shot light-800x500
+scroll 5 4
+shot light-800x500-settings
+edit '{"SystemTheme":"Dark","TwentyFourHourClock":true}'
+sleep 1
+check "and dark again" dark_at $((800 - 6)) $((500 - 6))
+shot dark-800x500-settings
+scroll 4 12
+shot dark-800x500
+edit '{"SystemTheme":"Dark",}'
+check "a damaged file is kept" wait_for "$work/app.log" "Unreadable settings file kept as"
+sleep 1
+check "and its defaults hold: the window follows the desktop, light here" light_at $((800 - 6)) $((500 - 6))
+shot damaged-800x500
+check "the damaged file is left for the user" test -n "$(ls "$data"/settings.json.unreadable-* 2>/dev/null)"
 
 kill -TERM "$app"; wait "$app"
 check "the program ends cleanly" test $? -eq 0

@@ -108,6 +108,8 @@ TEST_P(WallpaperCacheCases, FollowsTheCacheRules)
     EXPECT_EQ(log.Count("DBG Wallpaper cache miss"), c.miss ? 1u : 0u);
     for (const auto& part : c.logParts)
         EXPECT_EQ(log.CountContaining(part), 1u) << part;
+    // An exception here has no stack trace to give, so no line pretends to.
+    EXPECT_EQ(log.CountContaining("Stacktrace"), 0u);
     const BaseSettings settings = FileUtils::ReadSettings();
     if (c.miss) {
         ASSERT_EQ(events.size(), 1u);

@@ -16,7 +16,9 @@ Item {
             UseManualBlur: true, CurrentAccentColor: "#102030", TwentyFourHourClock: false, HideWhenMinimized: true,
             StartMinimized: false, LaunchStartup: false, PreventSleep: true, IncludeSystemSounds: true,
             SupportsTransparency: true, IsManualBlurCapable: blurCapable, VersionText: "Version 1.0.4",
-            HomeAddress: "https://example.com/",
+            HomeAddress: "https://example.com/", KeepRunningWhenClosed: true, UnreadableCopy: "",
+            OpenDataFolder: () => root.calls.push("OpenDataFolder"),
+            DismissUnreadableCopy: () => root.calls.push("DismissUnreadableCopy"),
             OnResetAccentColor: () => root.calls.push("OnResetAccentColor"),
             OpenDocumentation: () => root.calls.push("OpenDocumentation"),
             OpenFeedback: () => root.calls.push("OpenFeedback")
@@ -73,6 +75,8 @@ Item {
                 ["StartMinimizedCard", "Start Minimized", "Start the application minimized.", "Minimize"],
                 ["LaunchStartupCard", "Open at Login", "Launch application at login.", "Person"],
                 ["IncludeSystemSoundsCard", "System Sounds", "Include system sounds.", "Speaker"],
+                ["KeepRunningWhenClosedCard", "Keep running when the window is closed",
+                 "Closing the window leaves Chimora in the tray, sounding your alerts.", "AlertUrgent"],
                 ["HelpHeader", "Help and support"],
                 ["LaunchDocumentation", "Documentation", "Read the documentation.", "Help"],
                 ["LaunchWebsiteBug", "Feedback", "Report a bug, get support, or request a new feature.", "Feedback"],
@@ -129,6 +133,7 @@ Item {
                            ["StartMinimizedSwitch", "StartMinimized", true],
                            ["LaunchStartupSwitch", "LaunchStartup", true],
                            ["IncludeSystemSoundsSwitch", "IncludeSystemSounds", false],
+                           ["KeepRunningWhenClosedSwitch", "KeepRunningWhenClosed", false],
                            ["TransparencySwitch", "EnableTransparency", true]]
             for (const [name, property, value] of cases) {
                 const before = Object.assign({}, page.viewModel)
@@ -151,6 +156,25 @@ Item {
             const cases = [["ResetAccentColor", "OnResetAccentColor"], ["LaunchDocumentation", "OpenDocumentation"],
                            ["LaunchWebsiteBug", "OpenFeedback"]]
             for (const [name, call] of cases) {
+                root.calls = []
+                click(name)
+                compare(root.calls, [call], name)
+            }
+        }
+
+        // A settings file that could not be read: the bar above the cards names the copy, opens the folder, and
+        // asks to be closed; without one there is no bar.
+        function test_unreadable_file_bar() {
+            verify(!item("UnreadableSettingsBar").visible, "no bar while the file reads")
+            const model = root.viewModel(false)
+            model.UnreadableCopy = "settings.json.unreadable-20250603-120000"
+            page.viewModel = model
+            const bar = item("UnreadableSettingsBar")
+            verify(bar.visible)
+            compare(findChild(bar, "KeptCopyMessage").text,
+                    "settings.json could not be read. A copy was kept as settings.json.unreadable-20250603-120000.")
+            verify(bar.mapToItem(item("StylingHeader"), 0, 0).y < 0, "above the first section")
+            for (const [name, call] of [["KeptCopyOpenFolder", "OpenDataFolder"], ["KeptCopyClose", "DismissUnreadableCopy"]]) {
                 root.calls = []
                 click(name)
                 compare(root.calls, [call], name)

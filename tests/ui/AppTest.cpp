@@ -124,7 +124,7 @@ TEST_F(AppTest, StartFollowsTheSettingsAndWritesOnlyTheFirstLayoutsSize)
                              R"("AccentColor":"#102030","BackgroundHash":77})";
     std::mutex mutex;
     std::vector<BaseSettings> written;
-    store.Subscribe([&](const BaseSettings& settings) {
+    const auto subscription = store.Subscribe([&](const BaseSettings& settings) {
         std::lock_guard lock(mutex);
         written.push_back(settings);
     });
@@ -266,7 +266,7 @@ TEST_F(AppTest, FreeFunctionsReachTheGivenServicesWhileTheAppLives)
     // Only this thread's writes are counted: a background write (the wallpaper work, say) may land meanwhile.
     std::atomic<int> announced = 0;
     const auto self = std::this_thread::get_id();
-    const int id = store.Subscribe([&](const BaseSettings&) {
+    auto subscription = store.Subscribe([&](const BaseSettings&) {
         if (std::this_thread::get_id() == self)
             ++announced;
     });
@@ -278,7 +278,7 @@ TEST_F(AppTest, FreeFunctionsReachTheGivenServicesWhileTheAppLives)
     EXPECT_FALSE(SoundOutput::Play("/sounds/bell.wav", 40));
     FileUtils::UpdateSettings([](BaseSettings& settings) { settings.PreventSleep = false; });
     EXPECT_EQ(announced, 1);
-    store.Unsubscribe(id);
+    subscription.Reset();
     std::lock_guard lock(playedMutex);
     EXPECT_EQ(played, (std::vector<std::pair<std::string, int32_t>>{{"/sounds/bell.wav", 40}}));
 }

@@ -79,7 +79,7 @@ protected:
         for (int day = 1; day <= 5; ++day)
             alert->GetDay(day).SetIsEnabled(true);
         AppUtils::WriteDb({alert});
-        store.Subscribe([this](const BaseSettings& settings) {
+        writes = store.Subscribe([this](const BaseSettings& settings) {
             std::lock_guard lock(mutex);
             written.push_back(settings);
         });
@@ -160,6 +160,8 @@ protected:
     fs::path bell;
     std::mutex mutex;
     std::vector<BaseSettings> written;
+    // Leaves before what its handler reaches goes.
+    SettingsStore::Subscription writes;
     std::vector<std::pair<std::string, int32_t>> played;
     std::unique_ptr<App> app;
 };

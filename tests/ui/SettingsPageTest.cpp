@@ -129,7 +129,7 @@ TEST_F(SettingsPageTest, OpeningTheFirstTimeReadsAndChangesNothing)
     const std::string before = Support::ReadFile(store.Path());
     const auto modified = fs::last_write_time(store.Path());
     int writes = 0;
-    const int subscription = store.Subscribe([&](const BaseSettings&) { ++writes; });
+    const auto subscription = store.Subscribe([&](const BaseSettings&) { ++writes; });
 
     SettingsViewModel* model = Open();
     ASSERT_NE(model, nullptr);
@@ -147,7 +147,6 @@ TEST_F(SettingsPageTest, OpeningTheFirstTimeReadsAndChangesNothing)
     Select("HomePage");
     EXPECT_EQ(Open(), model);
     EXPECT_TRUE(model->StartMinimized());
-    store.Unsubscribe(subscription);
 }
 
 TEST_F(SettingsPageTest, ThemeChoiceIsStoredAndSwitchesTheWindowAtOnce)
@@ -160,7 +159,8 @@ TEST_F(SettingsPageTest, ThemeChoiceIsStoredAndSwitchesTheWindowAtOnce)
     for (const auto& [index, name, dark] : {std::tuple{2, "Dark", true}, std::tuple{1, "Light", false}}) {
         QMetaObject::invokeMethod(box, "activated", Q_ARG(int, index));
         EXPECT_EQ(Stored().SystemTheme, name);
-        EXPECT_EQ(Theme::Instance().IsDark(), dark);
+        // Through the store's change signal, as soon as the UI thread is free.
+        EXPECT_TRUE(RunUntil([&] { return Theme::Instance().IsDark() == dark; })) << name;
         EXPECT_EQ(box->property("currentIndex").toInt(), index);
         QColor pixel;
         EXPECT_TRUE(RunUntil([&] {

@@ -35,44 +35,71 @@ protected:
     TrayMenu()
     {
         menu.addAction(QStringLiteral("Show App"));
-        auto* live = menu.addMenu(QStringLiteral("Live Alerts"));
-        for (const auto* placeholder : {"Alert 1", "Alert 2", "Alert 2"})
-            live->addAction(QString::fromLatin1(placeholder));
+        live = ControlUtils::AddLiveAlertsEntry(&menu);
         menu.addAction(QStringLiteral("Exit Application"));
     }
 
-    QString Header() const { return menu.actions()[1]->text(); }
+    QString Header() const { return live->text(); }
     QStringList Entries() const
     {
         QStringList texts;
-        for (const auto* action : menu.actions()[1]->menu()->actions())
+        for (const auto* action : live->menu()->actions())
             texts << action->text();
         return texts;
     }
     void Update(const AlertJson::AlertList& alerts)
     {
-        ControlUtils::UpdateTrayMenu(&menu, alerts, [this] { ++clicks; });
+        ControlUtils::UpdateTrayMenu(live, alerts, [this] { ++clicks; });
     }
 
     Support::FakeClock clock{At(2025, 6, 3, 12)};
     Support::CapturedLog log;
     QMenu menu;
+    QAction* live = nullptr;
     int clicks = 0;
 };
 
-TEST_F(TrayMenu, PlaceholdersUntilTheFirstUpdateThenTheCount)
+// The count shows from the first build of the menu, 0 included; while nothing is live the submenu is empty and its
+// entry cannot be opened.
+TEST_F(TrayMenu, CountFromTheFirstBuildAndDisabledWhileNothingIsLive)
 {
-    EXPECT_EQ(Header(), "Live Alerts");
-    EXPECT_EQ(Entries(), (QStringList{"Alert 1", "Alert 2", "Alert 2"}));
-    Update({});
-    EXPECT_EQ(Header(), "Live Alerts (0)");
-    EXPECT_TRUE(Entries().isEmpty());
-
-    Update({LiveAlert("Stretch"), LiveAlert("Off", false), LiveAlert("Water & tea")});
-    EXPECT_EQ(Header(), "Live Alerts (2)");
-    EXPECT_EQ(Entries(), (QStringList{"Stretch", "Water && tea"}));
-    menu.actions()[1]->menu()->actions()[0]->trigger();
+    struct Step {
+        const char* name;
+        AlertJson::AlertList alerts;
+        const char* header;
+        QStringList entries;
+    };
+    const Step steps[] = {
+        {"built", {}, "Live Alerts (0)", {}},
+        {"first_update_with_none_live", {LiveAlert("Off", false)}, "Live Alerts (0)", {}},
+        {"two_live",
+         {LiveAlert("Stretch"), LiveAlert("Off", false), LiveAlert("Water & tea")},
+         "Live Alerts (2)",
+         {"Stretch", "Water && tea"}},
+        {"none_live_again", {}, "Live Alerts (0)", {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (&step != &steps[0]) // the first is the menu as built
+            Update(step.alerts);
+        EXPECT_EQ(Header(), step.header);
+        EXPECT_EQ(Entries(), step.entries);
+        EXPECT_EQ(live->isEnabled(), !step.entries.isEmpty());
+    }
+    Update({LiveAlert("Stretch")});
+    live->menu()->actions()[0]->trigger();
     EXPECT_EQ(clicks, 1);
+}
+
+// The entry is held by its pointer: entries added around it, or a header in another language, change nothing.
+TEST_F(TrayMenu, FollowsItsEntryWhateverTheMenuAroundIt)
+{
+    menu.insertAction(menu.actions()[0], new QAction(QStringLiteral("Pause"), &menu));
+    menu.addAction(QStringLiteral("Extra"));
+    live->setText(QStringLiteral("Alertes actives (0)"));
+    Update({LiveAlert("A")});
+    EXPECT_EQ(Entries(), QStringList{"A"});
+    EXPECT_EQ(Header(), "Live Alerts (1)");
 }
 
 TEST_F(TrayMenu, RebuildsOnlyWhenTheLiveTitlesChange)
@@ -91,13 +118,6 @@ TEST_F(TrayMenu, RebuildsOnlyWhenTheLiveTitlesChange)
     Update({LiveAlert("A"), LiveAlert("A")});
     Update({LiveAlert("A"), LiveAlert("B")});
     EXPECT_EQ(Entries(), (QStringList{"A", "B"}));
-}
-
-TEST_F(TrayMenu, LeavesAMenuOfAnotherShapeAlone)
-{
-    menu.addAction(QStringLiteral("Extra"));
-    Update({LiveAlert("A")});
-    EXPECT_EQ(Header(), "Live Alerts");
 }
 
 TEST_F(TrayMenu, DrawnInTheThemesVariantWithTheAccentOnTheActiveEntry)

@@ -81,12 +81,12 @@ TEST_F(TransparencyTest, StartSetsTheBackgroundBeforeTheAccent)
     Start(R"({"EnableTransparency":true,"SystemTheme":"Dark","AccentColorOverride":"#FF0000"})");
 
     const size_t first = Position("Applying transparency");
-    const size_t older = Position("Older Windows desktop is running");
     const size_t accent = Position("Primary Color: #FF0000");
     const size_t end = log.Lines().size();
-    EXPECT_LT(first, older);
-    EXPECT_LT(older, accent);
+    EXPECT_LT(first, accent);
     EXPECT_LT(accent, end);
+    // No line tells of a kind of desktop this program never runs on.
+    EXPECT_EQ(log.CountContaining("Windows"), 0u);
 
     // Offscreen nothing composites: the dark colour, opaque, once the delay is over.
     ASSERT_TRUE(RunUntil([this] { return log.CountContaining("No compositing manager") >= 1; }));

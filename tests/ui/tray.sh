@@ -15,6 +15,7 @@ for _ in $(seq 1 50); do xprop -root _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1 && brea
 # this one) runs on the machine would otherwise change what the window does. A shell is the namespace's init.
 namespace=()
 unshare -p -f --mount-proc true 2>/dev/null && namespace=(unshare -p -f --mount-proc)
-# Only the display's own tray: a session bus from outside would offer a tray of another display.
-env -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb "${namespace[@]}" \
-    bash -c '"$@" & wait $!' tests "$1" --gtest_filter='HiddenStart*'
+# Only the display's own tray: a session bus from outside would offer a tray of another display. A private bus of
+# the tests' own offers nothing at all (no tray watcher, no notification service).
+QT_QPA_PLATFORM=xcb dbus-run-session --config-file="$(dirname "$0")/../desktop/session-bus.conf" -- "${namespace[@]}" \
+    bash -c '"$@" & wait $!' tests "$1" --gtest_filter='HiddenStart*:WindowClose*'
