@@ -35,6 +35,9 @@ Rectangle {
             objectName: "KeptCopyMessage"
             Layout.fillWidth: true
             text: bar.message
+            // Stated, not implied: an empty text would ask the input method for its direction, which crashes
+            // Qt 6.4 on a Wayland seat without a keyboard.
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             color: FluentColors.text
             font.pixelSize: 14

@@ -118,6 +118,9 @@ FluentWindow {
             anchors.fill: parent
             anchors.margins: 12
             text: window.closingNotice
+            // Stated, not implied: an empty text would ask the input method for its direction, which crashes
+            // Qt 6.4 on a Wayland seat without a keyboard.
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             color: FluentColors.text
             font.pixelSize: 14

@@ -192,7 +192,8 @@ void EnableSystemStartup(const std::string& entryText)
     const fs::path path = GetStartupEntryPath();
     try {
         fs::create_directories(path.parent_path());
-        FileUtils::WriteAllTextAtomic(path, WithLineFeeds(entryText));
+        // The entry is ours alone: a link found there is replaced, never written through.
+        FileUtils::WriteAllTextAtomic(path, WithLineFeeds(entryText), FileUtils::LinkAtPath::Replace);
         Log::Debug("Added start-at-login entry {Path}", path.string());
     } catch (const std::exception& e) {
         Log::Error(e, "Unable to write the start-at-login entry {Path}", path.string());
