@@ -112,6 +112,7 @@ App::App(Services services) : _services(std::move(services))
     TimerService::Install(&_services.Timers);
     SoundOutput::SetPlayer(_services.Player);
     SoundOutput::SetPreparer(_services.Preparer);
+    SoundOutput::SetChecker(_services.Checker);
     // The time texts follow every write at once, on the writing thread; the theme follows on this thread.
     _clockFlagSubscription = _services.Settings.Subscribe(
         [](const BaseSettings& settings) { UseTwentyFourHourClock = settings.TwentyFourHourClock; });
@@ -141,6 +142,7 @@ App::~App()
         _mainWindow->Detach();
     _settingsChanges.reset();
     _services.Settings.Unsubscribe(_clockFlagSubscription);
+    SoundOutput::SetChecker(nullptr);
     SoundOutput::SetPreparer(nullptr);
     SoundOutput::SetPlayer(nullptr);
     TimerService::Install(nullptr);

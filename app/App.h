@@ -40,6 +40,7 @@ public:
         TimerService& Timers;
         SoundOutput::Player Player;
         SoundOutput::Preparer Preparer = {};
+        SoundOutput::Checker Checker = {};
     };
 
     explicit App(Services services);

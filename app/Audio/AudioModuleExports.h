@@ -10,4 +10,5 @@ extern "C" {
 [[gnu::visibility("default")]] bool ChimoraPlayAudio(const std::string& path, int32_t volume);
 [[gnu::visibility("default")]] void ChimoraPrepareAudio(const std::string& path);
 [[gnu::visibility("default")]] void ChimoraShutdownAudio();
+[[gnu::visibility("default")]] std::string ChimoraWhyUnplayable(const std::string& path);
 }

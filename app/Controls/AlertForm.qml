@@ -79,12 +79,34 @@ ScrollView {
             dataContext.AlertInterval = time.seconds
     }
 
-    // A name longer than 100 characters is cut before the key takes its effect.
-    function alertTitle_OnKeyDown(event) {
-        if (dataContext.Title.length > 100)
-            dataContext.Title = dataContext.Title.substring(0, 100)
-        event.accepted = false
+    // The model keeps at most 100 characters of a name, however it came; the box then shows what was kept,
+    // with the cursor where it was.
+    function alertTitle_OnTextEdited(box) {
+        const cursor = box.cursorPosition
+        dataContext.Title = box.text
+        if (box.text !== dataContext.Title)
+            box.text = Qt.binding(() => form.dataContext.Title)
+        box.cursorPosition = Math.min(cursor, box.length)
     }
+
+    // The dialog starts the user in the name box, its text selected so that typing replaces it.
+    function takeInitialFocus() {
+        alertTitle.forceActiveFocus(Qt.TabFocusReason)
+        alertTitle.selectAll()
+    }
+
+    // Return and Enter press the focused push button, as Space does; elsewhere they are left to the dialog,
+    // whose default button they press. Switches and check boxes keep Space alone.
+    function pressFocusedButton(event) {
+        event.accepted = false
+        const focused = Window.activeFocusItem
+        if (!focused || !(focused instanceof T.Button) || focused.checkable || !focused.enabled)
+            return
+        event.accepted = true
+        focused.clicked()
+    }
+    Keys.onReturnPressed: event => pressFocusedButton(event)
+    Keys.onEnterPressed: event => pressFocusedButton(event)
 
     // The model drops a reminder offset that lies outside the interval; the reminder box then shows that no
     // reminder is left, rather than the rejected text.
@@ -136,14 +158,16 @@ ScrollView {
     component SoundList: ComboBox {
         property string tag
         width: Math.min(240, form.availableWidth - 56)
+        itemHeight: 48
         model: form.dataContext.Sounds
-        textRole: "Name"
+        textRole: "DisplayName"
         valueRole: "FullPath"
         currentIndex: indexOfSound(tag === "ReminderAlert" ? form.dataContext.ReminderSound
                                                            : form.dataContext.AlertSound)
         itemTemplate: soundEntry
+        footer: soundListFooter
         onActivated: index => form.selectingItemsControl_OnSelectionChanged(this, index)
-        Accessible.name: currentIndex >= 0 ? form.dataContext.Sounds[currentIndex].Name : ""
+        Accessible.name: currentIndex >= 0 ? form.dataContext.Sounds[currentIndex].DisplayName : ""
 
         function indexOfSound(path) {
             const sounds = form.dataContext.Sounds
@@ -185,45 +209,44 @@ ScrollView {
 
     Component {
         id: soundEntry
-        // A location badge and the name; the no-sound entry is an empty row.
-        Row {
-            id: entry
-            property var itemData
-            // The name gives way to the badge and ends in an ellipsis where the box ends.
-            width: parent ? parent.width : implicitWidth
-            spacing: 4
-            Rectangle {
-                id: badgeBox
-                visible: !!entry.itemData && !entry.itemData.IsEmptySound
-                anchors.verticalCenter: parent.verticalCenter
-                radius: 4
-                color: entry.itemData ? entry.itemData.ColorHex : "transparent"
-                implicitWidth: badge.implicitWidth + 12
-                implicitHeight: badge.implicitHeight + 8
-                Text {
-                    id: badge
-                    anchors.centerIn: parent
-                    text: entry.itemData ? entry.itemData.LocationName : ""
-                    color: "white"
-                    font.bold: true
-                    font.pixelSize: 10
-                }
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, entry.width - (badgeBox.visible ? badgeBox.width + entry.spacing : 0))
-                text: entry.itemData ? entry.itemData.Name : ""
-                color: FluentColors.text
-                font.pixelSize: 14
-                elide: Text.ElideRight
-            }
+        SoundListEntry {}
+    }
+    Component {
+        id: soundListFooter
+        SoundListFooter {
+            dataContext: form.dataContext
+            // One list is open at a time: the one this footer is in.
+            onAddSound: form.addSound(alertSoundList.popup.visible ? alertSoundList : reminderSoundList)
         }
+    }
+
+    // "Add Sound...": the picked file is copied into the user sound folder and chosen in the list it was
+    // asked for from, which lets it be heard; a file that cannot be added is told with the reason.
+    function addSound(list) {
+        list.popup.close()
+        soundFileDialog.tag = list.tag
+        soundFileDialog.open(form)
+    }
+    function addSound_OnPicked(tag, path) {
+        const added = dataContext.AddUserSound(path)
+        if (added.Error) {
+            AlertFormUtils.MessageBox("Oops", added.Error)
+            return
+        }
+        const list = AlertFormUtils.IsReminderAlert(tag) ? reminderSoundList : alertSoundList
+        selectingItemsControl_OnSelectionChanged(list, list.indexOfSound(added.Path))
     }
 
     Column {
         id: content
         width: form.availableWidth - 16
         spacing: 16
+
+        SoundFileDialog {
+            id: soundFileDialog
+            property string tag
+            onPicked: path => form.addSound_OnPicked(tag, path)
+        }
 
         Column {
             objectName: "NameGroup"
@@ -237,8 +260,7 @@ ScrollView {
                 width: Math.min(400, parent.width)
                 placeholderText: "My Alert"
                 text: form.dataContext.Title
-                onTextEdited: form.dataContext.Title = text
-                Keys.onPressed: event => form.alertTitle_OnKeyDown(event)
+                onTextEdited: form.alertTitle_OnTextEdited(this)
             }
         }
 
@@ -327,6 +349,7 @@ ScrollView {
             Row {
                 spacing: 8
                 SoundList {
+                    id: alertSoundList
                     objectName: "AlertSound"
                     tag: "Alert"
                 }
@@ -383,6 +406,7 @@ ScrollView {
                 Row {
                     spacing: 8
                     SoundList {
+                        id: reminderSoundList
                         objectName: "ReminderSound"
                         tag: "ReminderAlert"
                     }

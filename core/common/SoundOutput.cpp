@@ -7,6 +7,7 @@ namespace Chimora::SoundOutput {
 namespace {
 HandlerSlot<Player> CurrentPlayer;
 HandlerSlot<Preparer> CurrentPreparer;
+HandlerSlot<Checker> CurrentChecker;
 } // namespace
 
 void SetPlayer(Player player)
@@ -29,6 +30,17 @@ void Prepare(const std::string& path)
 {
     if (const auto preparer = CurrentPreparer.Get())
         (*preparer)(path);
+}
+
+void SetChecker(Checker checker)
+{
+    CurrentChecker.Set(std::move(checker));
+}
+
+std::string WhyUnplayable(const std::string& path)
+{
+    const auto checker = CurrentChecker.Get();
+    return checker ? (*checker)(path) : std::string();
 }
 
 } // namespace Chimora::SoundOutput

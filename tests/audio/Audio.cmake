@@ -13,6 +13,7 @@ chimora_test(audio_tests
     audio/DamagedSoundTest.cpp
     audio/PlayAudioTest.cpp
     audio/SoundCacheTest.cpp
+    audio/SoundImportTest.cpp
     audio/SoundLibraryTest.cpp
 )
 target_link_libraries(audio_tests PRIVATE chimora_audio_test_support)
