@@ -5,7 +5,7 @@ import Chimora
 
 // Every setting of one alert, bound to the form model the create or edit dialog hands over. It scrolls, so the
 // full-size dialog holds it in a small window too.
-ScrollView {
+FormScrollView {
     id: form
     objectName: "AlertForm"
     required property AlertFormModel dataContext
@@ -13,8 +13,6 @@ ScrollView {
     // rewrite the model.
     property bool loading: true
 
-    contentWidth: availableWidth
-    clip: true
 
     Component.onCompleted: {
         // The duration boxes take the model's texts once; afterwards only their own lost-focus handling writes
@@ -95,18 +93,6 @@ ScrollView {
         alertTitle.selectAll()
     }
 
-    // Return and Enter press the focused push button, as Space does; elsewhere they are left to the dialog,
-    // whose default button they press. Switches and check boxes keep Space alone.
-    function pressFocusedButton(event) {
-        event.accepted = false
-        const focused = Window.activeFocusItem
-        if (!focused || !(focused instanceof T.Button) || focused.checkable || !focused.enabled)
-            return
-        event.accepted = true
-        focused.clicked()
-    }
-    Keys.onReturnPressed: event => pressFocusedButton(event)
-    Keys.onEnterPressed: event => pressFocusedButton(event)
 
     // The model drops a reminder offset that lies outside the interval; the reminder box then shows that no
     // reminder is left, rather than the rejected text.
@@ -118,25 +104,6 @@ ScrollView {
     Component.onDestruction: {
         if (dataContext)
             dataContext.ReminderOffsetChanged.disconnect(onReminderOffsetReset)
-    }
-
-    // The control that takes the focus from the keyboard is scrolled into view.
-    readonly property Item focusedItem: Window.activeFocusItem
-    onFocusedItemChanged: {
-        let inside = false
-        for (let p = focusedItem; p; p = p.parent)
-            if (p === content) {
-                inside = true
-                break
-            }
-        if (!inside)
-            return
-        const flick = contentItem
-        const top = focusedItem.mapToItem(content, 0, 0).y
-        if (top < flick.contentY)
-            flick.contentY = Math.max(0, top - 8)
-        else if (top + focusedItem.height > flick.contentY + flick.height)
-            flick.contentY = top + focusedItem.height - flick.height + 8
     }
 
     component Label: Text {
@@ -207,10 +174,7 @@ ScrollView {
         onActiveFocusChanged: if (!activeFocus) form.handleTextTime_OnLostFocus(this)
     }
 
-    Component {
-        id: soundEntry
-        SoundListEntry {}
-    }
+    Component { id: soundEntry; SoundListEntry {} }
     Component {
         id: soundListFooter
         SoundListFooter {
@@ -220,8 +184,7 @@ ScrollView {
         }
     }
 
-    // "Add Sound...": the picked file is copied into the user sound folder and chosen in the list it was
-    // asked for from, which lets it be heard; a file that cannot be added is told with the reason.
+    // "Add Sound...": the picked file is copied to the user sound folder and chosen (and heard) in its list.
     function addSound(list) {
         list.popup.close()
         soundFileDialog.tag = list.tag
