@@ -3,7 +3,8 @@
 # The alert editor as a user meets it, in a real X session: an alert made through the create dialog with keys
 # and clicks sounds at its times through the sound card (OpenAL's wave output stands in for one) and is in
 # alerts.json; then it is renamed through the edit dialog, switched off and on, and deleted, each change
-# reaching the file, the card and the sound.
+# reaching the file, the card and the sound. The editor opens in its name box, Return presses its focused
+# button, a failed preview is told over it at once, and "Add Sound..." copies a picked file into Sounds.
 # Usage: editor.sh path/to/chimora   (starts its own Xvfb display and session bus); CHIMORA_SHOTS=folder keeps
 # screenshots.
 source "$(dirname "$0")/session.sh" "$@"
@@ -42,10 +43,9 @@ card empty
 xdotool mousemove $((wx + ww / 2 + 24)) $((wy + 241)) click 1
 sleep 1
 shot create
-# The name box is the first thing in the form; the dialog is centred in the window.
+# The dialog is centred in the window. It opens in the name box with the name selected: typing replaces it.
 dialog_left=$((wx + (ww - 760) / 2 + 24))
-xdotool mousemove $((dialog_left + 100)) $((wy + 135)) click 1
-xdotool key ctrl+a type "Water"
+xdotool type "Water"
 xdotool key Tab space      # switched on
 xdotool key Tab space      # Sunday
 xdotool key Tab Tab Tab Tab Tab Tab space # Saturday
@@ -63,7 +63,12 @@ xdotool key Tab Down        # the first sound after the no-sound entry: the syst
 sleep 1
 shot create-filled
 check "choosing the sound lets it be heard" loud
-xdotool key Tab            # leaves the list
+xdotool key Tab            # leaves the list for its play button
+rm -f "$work/out.wav"
+before=$(stored)
+xdotool key Return; sleep 1
+check "Return presses the focused play button" loud
+check "and leaves the dialog open, nothing saved" test "$(stored)" = "$before"
 # "Create Alert", the primary button at the foot of the dialog.
 xdotool mousemove $((dialog_left + 200)) $((wy + wh - 24 - 41)) click 1
 rm -f "$work/out.wav"
@@ -87,9 +92,22 @@ xdotool mousemove "$menu_x" "$menu_y" click 1; sleep 0.6
 xdotool key Down Down Return
 sleep 1
 shot edit
-xdotool mousemove $((dialog_left + 100)) $((wy + 135)) click 1
-xdotool key ctrl+a type "Walk"
-xdotool key Return           # Enter saves
+xdotool type "Walk"
+# The play button is 13 steps on from the name. Its sound has gone: the message shows over the editor at once.
+xdotool key $(printf 'Tab %.0s' $(seq 1 13))
+mv "$work/share/sounds/test/beep.wav" "$work/beep.wav"
+middle() { import -window root -crop "400x120+$((wx + ww / 2 - 200))+$((wy + wh / 2 - 60))" "$work/middle-$1.png"; }
+sleep 0.8; middle editor
+xdotool key Return; sleep 1
+middle message
+shot message
+check "a sound that cannot be played is told over the open editor" bash -c "[ \"\$(compare -metric AE '$work/middle-editor.png' '$work/middle-message.png' null: 2>&1)\" != 0 ]"
+xdotool key Escape; sleep 0.8
+middle back
+check "Escape closes the message and the editor is there as before" bash -c "[ \"\$(compare -metric AE '$work/middle-editor.png' '$work/middle-back.png' null: 2>&1)\" = 0 ]"
+check "nothing was saved meanwhile" bash -c "grep -q Water '$data/alerts.json'"
+mv "$work/beep.wav" "$work/share/sounds/test/beep.wav"
+xdotool key shift+Tab shift+Tab Return   # Enter in the interval box saves
 check "the file holds the new title" wait_stored '"Title":"Walk"'
 check "the edited alert is a new record" bash -c "! tr -d '\n' <'$data/alerts.json' | grep -qF '$id'"
 check "the old title is gone" bash -c "! grep -q Water '$data/alerts.json'"
@@ -129,6 +147,29 @@ sleep 12
 check "a deleted alert never sounds again" test "$(count "$work/app.log" "Sounding alert: Walk")" -eq "$sounded"
 check "and nothing more reached the sound card" test "$(written)" = "$deleted_at"
 shot deleted
+
+# With no sounds of the user's own and system sounds off, the list says where sounds go and adds one.
+printf '{"TwentyFourHourClock":true,"IncludeSystemSounds":false}' >"$data/settings.json"
+sox -n -r 44100 -c 1 "$work/Gong.wav" synth 0.3 sine 660 vol 0.8
+xdotool mousemove $((wx + ww / 2 + 24)) $((wy + 241)) click 1
+sleep 1
+xdotool key $(printf 'Tab %.0s' $(seq 1 12)) space   # the alert sound's list, opened
+sleep 0.8
+shot add-empty
+xdotool key Tab Return       # "Add Sound..."
+picker=""
+for _ in $(seq 1 50); do picker=$(xdotool search --onlyvisible --name "^Add Sound$" 2>/dev/null | head -1); [ -n "$picker" ] && break; sleep 0.1; done
+check "Add Sound... opens a file dialog" test -n "$picker"
+sleep 0.5
+shot add-dialog
+rm -f "$work/out.wav"
+xdotool windowfocus --sync "$picker" 2>/dev/null; xdotool type --window "$picker" "$work/Gong.wav"; xdotool key Return
+sleep 1.5
+shot add-chosen
+check "the picked file is copied into the Sounds folder" cmp -s "$work/Gong.wav" "$data/Sounds/Gong.wav"
+check "and chosen, so it is heard" loud
+xdotool mousemove $((dialog_left + 200)) $((wy + wh - 24 - 41)) click 1   # "Create Alert"
+check "the new alert keeps the added sound" wait_stored '"AlertSound":"[^"]*/Sounds/Gong.wav"'
 
 kill -TERM "$app"; wait "$app"
 check "the program ends cleanly" test $? -eq 0
