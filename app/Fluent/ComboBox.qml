@@ -207,6 +207,8 @@ T.ComboBox {
             // Pinned under the entries, however far the list is scrolled.
             footer: control.footer
             footerPositioning: ListView.OverlayFooter
+            // Scrolls with the wheel also when the list opens from a modal dialog.
+            PopupWheel { target: list.visible ? list : null }
         }
 
         background: Item {

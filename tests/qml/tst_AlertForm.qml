@@ -370,6 +370,26 @@ Item {
             compare(settledMessages(), [], "the new sound plays")
         }
 
+        // The mouse wheel scrolls the open list, which opens from the modal dialog.
+        function test_the_wheel_scrolls_the_open_list() {
+            for (let i = 0; i < 30; ++i)
+                Fixtures.AddUserSound("tone" + (i < 10 ? "0" : "") + i + ".wav")
+            const model = createTemporaryObject(newForm, root)
+            const form = open(model)
+            const list = findChild(form, "AlertSound")
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryCompare(list.popup, "opened", true)
+            const view = list.popup.contentItem
+            verify(view.contentHeight > view.height)
+            const before = view.contentY
+            mouseWheel(view, view.width / 2, view.height / 2, 0, -120)
+            tryVerify(() => view.contentY > before, 2000, "scrolled from " + before + " to " + view.contentY)
+            verify(list.popup.visible)
+            keyClick(Qt.Key_Escape)
+            tryCompare(list.popup, "visible", false)
+        }
+
         function test_enter_in_the_name_saves_what_was_typed() {
             const model = createTemporaryObject(newForm, root)
             const form = open(model)
