@@ -12,8 +12,9 @@ PopupWheel::~PopupWheel()
     Watch(nullptr);
 }
 
-void PopupWheel::SetTarget(QQuickItem* target)
+void PopupWheel::SetTarget(QObject* object)
 {
+    auto* target = qobject_cast<QQuickItem*>(object);
     if (_target == target)
         return;
     if (_target)

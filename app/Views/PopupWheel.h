@@ -14,13 +14,14 @@ namespace Chimora {
 class PopupWheel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickItem* target READ Target WRITE SetTarget NOTIFY TargetChanged)
+    // An Item; typed as an object so that the module's type information needs nothing of Qt Quick's.
+    Q_PROPERTY(QObject* target READ Target WRITE SetTarget NOTIFY TargetChanged)
 public:
     using QObject::QObject;
     ~PopupWheel() override;
 
-    QQuickItem* Target() const { return _target; }
-    void SetTarget(QQuickItem* target);
+    QObject* Target() const { return _target; }
+    void SetTarget(QObject* target);
 
 signals:
     void TargetChanged();
