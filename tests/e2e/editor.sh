@@ -156,15 +156,28 @@ sleep 1
 xdotool key $(printf 'Tab %.0s' $(seq 1 12)) space   # the alert sound's list, opened
 sleep 0.8
 shot add-empty
-xdotool key Tab Return       # "Add Sound..."
-picker=""
-for _ in $(seq 1 50); do picker=$(xdotool search --onlyvisible --name "^Add Sound$" 2>/dev/null | head -1); [ -n "$picker" ] && break; sleep 0.1; done
-check "Add Sound... opens a file dialog" test -n "$picker"
-sleep 0.5
-shot add-dialog
+# pick file: "Add Sound..." from the open list, then the file typed into the file dialog.
+pick() {
+    xdotool key Tab Return
+    picker=""
+    for _ in $(seq 1 50); do picker=$(xdotool search --onlyvisible --name "^Add Sound$" 2>/dev/null | head -1); [ -n "$picker" ] && break; sleep 0.1; done
+    [ -n "$picker" ] || return 1
+    sleep 0.5
+    shot add-dialog
+    xdotool windowfocus --sync "$picker" 2>/dev/null; xdotool type --window "$picker" "$1"; xdotool key Return
+    sleep 1.5
+}
+printf 'not a sound' >"$work/notes.wav"
+middle list
+check "Add Sound... opens a file dialog" pick "$work/notes.wav"
+middle refused
+shot add-refused
+check "a file the player cannot decode is refused with a message over the editor" bash -c "[ \"\$(compare -metric AE '$work/middle-list.png' '$work/middle-refused.png' null: 2>&1)\" != 0 ]"
+check "and is not copied" test ! -e "$data/Sounds/notes.wav"
+xdotool key Escape; sleep 0.8
 rm -f "$work/out.wav"
-xdotool windowfocus --sync "$picker" 2>/dev/null; xdotool type --window "$picker" "$work/Gong.wav"; xdotool key Return
-sleep 1.5
+xdotool key space; sleep 0.8   # the list again
+check "the file dialog opens again" pick "$work/Gong.wav"
 shot add-chosen
 check "the picked file is copied into the Sounds folder" cmp -s "$work/Gong.wav" "$data/Sounds/Gong.wav"
 check "and chosen, so it is heard" loud
