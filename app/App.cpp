@@ -112,6 +112,7 @@ App::App(Services services) : _services(std::move(services))
     TimerService::Install(&_services.Timers);
     SoundOutput::SetPlayer(_services.Player);
     SoundOutput::SetPreparer(_services.Preparer);
+    SoundOutput::SetVoicePlayer(_services.VoicePlayer);
     SoundOutput::SetChecker(_services.Checker);
     // The time texts follow every write at once, on the writing thread; the theme follows on this thread.
     _clockFlagSubscription = _services.Settings.Subscribe(
@@ -142,6 +143,7 @@ App::~App()
         _mainWindow->Detach();
     _settingsChanges.reset();
     _services.Settings.Unsubscribe(_clockFlagSubscription);
+    SoundOutput::SetVoicePlayer(nullptr);
     SoundOutput::SetChecker(nullptr);
     SoundOutput::SetPreparer(nullptr);
     SoundOutput::SetPlayer(nullptr);

@@ -40,6 +40,7 @@ public:
         TimerService& Timers;
         SoundOutput::Player Player;
         SoundOutput::Preparer Preparer = {};
+        SoundOutput::VoicePlayer VoicePlayer = {};
         SoundOutput::Checker Checker = {};
     };
 

@@ -16,3 +16,8 @@ target_include_directories(latency_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/sup
 target_link_libraries(latency_bench PRIVATE chimora_audio chimora_model PkgConfig::AUDIO_BENCH_SNDFILE ${CMAKE_DL_LIBS})
 # Its alBufferData and alSourcePlay stand in front of OpenAL's, to note when samples and sound arrive.
 target_link_options(latency_bench PRIVATE -Wl,--export-dynamic-symbol=alSourcePlay -Wl,--export-dynamic-symbol=alBufferData)
+
+# The cost of a slow MIDI file and of a long sound played again before it ends (scripted by hand, see its top).
+add_executable(sound_load_bench SoundLoadBench.cpp)
+target_include_directories(sound_load_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_link_libraries(sound_load_bench PRIVATE chimora_audio PkgConfig::AUDIO_BENCH_SNDFILE)

@@ -9,6 +9,11 @@ bool ChimoraPlayAudio(const std::string& path, int32_t volume)
     return Chimora::AudioUtils::PlayAudio(path, volume);
 }
 
+bool ChimoraPlayAudioIn(const std::string& voice, const std::string& path, int32_t volume)
+{
+    return Chimora::AudioUtils::PlayAudioIn(voice, path, volume);
+}
+
 void ChimoraPrepareAudio(const std::string& path)
 {
     Chimora::AudioUtils::PrepareAudio(path);

@@ -1,37 +1,37 @@
 // SPDX-License-Identifier: MIT
 #include "SoundCache.h"
 
-#include <sys/stat.h>
-
 namespace Chimora {
-
-std::optional<FileStamp> FileStamp::Of(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return FileStamp{status.st_mtim.tv_sec * 1'000'000'000 + status.st_mtim.tv_nsec, status.st_size};
-}
 
 SoundCache::SoundCache(size_t capacityBytes, Decoder decoder) : _capacity(capacityBytes), _decoder(std::move(decoder))
 {
 }
 
-std::shared_ptr<const DecodedSound> SoundCache::Get(const std::string& path, FileStamp stamp)
+std::shared_ptr<const DecodedSound> SoundCache::Get(SoundFile& file)
 {
     std::optional<Job> job;
-    const Result result = Find(path, stamp, job);
+    const Result result = Find(file.Path(), file.Stamp(), job);
     if (job)
-        Decode(path, *job);
+        Decode(file, *job);
     return result.get();
 }
 
-std::shared_ptr<const DecodedSound> SoundCache::Prepare(const std::string& path, FileStamp stamp)
+std::shared_ptr<const DecodedSound> SoundCache::Peek(const std::string& path, const FileStamp& stamp)
+{
+    std::lock_guard lock(_mutex);
+    const auto found = _entries.find(path);
+    if (found == _entries.end() || found->second.stamp != stamp || !found->second.decoded)
+        return nullptr;
+    _uses.splice(_uses.begin(), _uses, found->second.use);
+    return found->second.result.get();
+}
+
+std::shared_ptr<const DecodedSound> SoundCache::Prepare(SoundFile& file)
 {
     std::optional<Job> job;
-    const Result result = Find(path, stamp, job);
+    const Result result = Find(file.Path(), file.Stamp(), job);
     if (job)
-        Decode(path, *job);
+        Decode(file, *job);
     if (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return nullptr;
     try {
@@ -69,11 +69,12 @@ SoundCache::Result SoundCache::Find(const std::string& path, FileStamp stamp, st
     return result;
 }
 
-void SoundCache::Decode(const std::string& path, Job& job)
+void SoundCache::Decode(SoundFile& file, Job& job)
 {
+    const std::string& path = file.Path();
     Sound sound;
     try {
-        sound = std::make_shared<const DecodedSound>(_decoder(path));
+        sound = std::make_shared<const DecodedSound>(_decoder(file));
         Keep(path, job.generation, sound->samples.size() * sizeof(sound->samples[0]));
     } catch (...) {
         {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SoundDecoder.h"
+#include "SoundFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,33 +17,26 @@
 
 namespace Chimora {
 
-// Which version of a file a decoded sound came from: a file written again is decoded again.
-struct FileStamp {
-    int64_t modified = 0; // nanoseconds
-    int64_t size = 0;
-    auto operator<=>(const FileStamp&) const = default;
-
-    // None when no regular file is at path.
-    static std::optional<FileStamp> Of(const std::string& path);
-};
-
 // Decoded sounds kept for their next play, one per path, up to a number of bytes of samples; the least
 // recently used go first, and a sound larger than the whole cache is handed out but not kept. A file is
 // decoded once however many threads ask for it at the same time. Failures are not kept: the next request
 // decodes again and reports afresh.
 class SoundCache {
 public:
-    using Decoder = std::function<DecodedSound(const std::string& path)>;
+    using Decoder = std::function<DecodedSound(SoundFile& file)>;
 
-    explicit SoundCache(size_t capacityBytes, Decoder decoder = &SoundDecoder::Decode);
+    explicit SoundCache(
+        size_t capacityBytes, Decoder decoder = [](SoundFile& file) { return SoundDecoder::Decode(file); });
 
-    // The sound of that version of the file, decoded now unless it is kept or being decoded; throws what the
-    // decoder throws.
-    std::shared_ptr<const DecodedSound> Get(const std::string& path, FileStamp stamp);
-    // Decodes that version of the file into the cache unless it is there or being decoded, and returns it;
+    // The sound of the opened file's version, decoded now from it unless it is kept or being decoded; throws
+    // what the decoder throws.
+    std::shared_ptr<const DecodedSound> Get(SoundFile& file);
+    // Decodes the opened file's version into the cache unless it is there or being decoded, and returns it;
     // none while another thread decodes it (it never waits for that) or when it cannot be decoded (a failure
     // is left for Get to report).
-    std::shared_ptr<const DecodedSound> Prepare(const std::string& path, FileStamp stamp);
+    std::shared_ptr<const DecodedSound> Prepare(SoundFile& file);
+    // That version of the file if it is kept decoded; never decodes.
+    std::shared_ptr<const DecodedSound> Peek(const std::string& path, const FileStamp& stamp);
     // The bytes of samples kept.
     size_t Bytes() const;
 
@@ -65,7 +59,7 @@ private:
 
     // What the file's version decodes to; job is filled when no thread decodes it yet and this one is to.
     Result Find(const std::string& path, FileStamp stamp, std::optional<Job>& job);
-    void Decode(const std::string& path, Job& job);
+    void Decode(SoundFile& file, Job& job);
     void Keep(const std::string& path, uint64_t generation, size_t bytes);
     void Forget(std::unordered_map<std::string, Entry>::iterator entry);
 

@@ -4,8 +4,7 @@
 #include "LibraryMessages.h"
 #include "MidiFileReader.h"
 #include "SndFileReader.h"
-
-#include <SFML/System/FileInputStream.hpp>
+#include "SoundFile.h"
 
 #include <algorithm>
 #include <memory>
@@ -40,9 +39,16 @@ std::unique_ptr<sf::SoundFileReader> ReaderFor(sf::InputStream& stream, bool& re
 
 DecodedSound SoundDecoder::Decode(const std::string& path)
 {
-    sf::FileInputStream stream;
-    if (!stream.open(path))
+    const auto file = SoundFile::Open(path);
+    if (!file)
         throw Failure("The file cannot be decoded: it cannot be opened");
+    return Decode(*file);
+}
+
+DecodedSound SoundDecoder::Decode(sf::InputStream& stream)
+{
+    if (stream.seek(0) != 0)
+        throw Failure("The file cannot be decoded: it cannot be read");
     bool rendered = false;
     const auto reader = ReaderFor(stream, rendered);
     if (!reader)

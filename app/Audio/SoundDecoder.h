@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SFML/Config.hpp>
+#include <SFML/System/InputStream.hpp>
 
 #include <chrono>
 #include <cstddef>
@@ -30,7 +31,10 @@ public:
     // What OpenAL can play.
     static constexpr unsigned int MaxChannels = 8;
 
+    // The file is opened as SoundFile opens it.
     static DecodedSound Decode(const std::string& path);
+    // From the start of an opened file.
+    static DecodedSound Decode(sf::InputStream& stream);
 };
 
 } // namespace Chimora

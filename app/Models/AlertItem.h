@@ -177,6 +177,9 @@ private:
     uint64_t _alertSerial = 0;
     std::optional<TimerService::Handle> _nextReminderTask;
     uint64_t _reminderSerial = 0;
+    // The sound file last found missing at a time, for the alert and the reminder: said once, not at every time.
+    std::string _missingAlertSound;
+    std::string _missingReminderSound;
     TimerService* _timerService = nullptr;
 };
 

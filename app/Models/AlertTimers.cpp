@@ -161,9 +161,28 @@ void AlertItem::OnWaitEnded(bool reminder, uint64_t serial, LocalDateTime due)
         Log::Information(reminder ? "Reminder {Title} sounded late, due at {DueTime}"
                                   : "Alert {Title} sounded late, due at {DueTime}",
                          title, due);
-    std::error_code error;
-    if (!sound.empty() && std::filesystem::exists(sound, error))
-        SoundOutput::Play(sound, reminder ? ReminderVolume() : AlertVolume());
+    if (!sound.empty()) {
+        // A stat, never an open: a FIFO put in the sound's place must not hold this thread (playback opens it
+        // without blocking and refuses it).
+        std::error_code error;
+        const bool found = std::filesystem::is_regular_file(sound, error);
+        bool sayMissing = false;
+        {
+            std::lock_guard lock(_timerMutex);
+            auto& missing = reminder ? _missingReminderSound : _missingAlertSound;
+            sayMissing = !found && missing != sound;
+            missing = found ? std::string() : sound;
+        }
+        if (sayMissing)
+            Log::Warning(reminder ? "Reminder {Title} plays nothing: its sound file {ReminderSound} is missing"
+                                  : "Alert {Title} plays nothing: its sound file {AlertSound} is missing",
+                         title, sound);
+        // One copy of the alert's sound at a time: a time that comes while the last one still plays starts it
+        // again, so a sound longer than its interval does not pile up.
+        if (found)
+            SoundOutput::PlayIn((reminder ? "reminder:" : "alert:") + Id(), sound,
+                                reminder ? ReminderVolume() : AlertVolume());
+    }
     {
         std::lock_guard lock(_timerMutex);
         if (!IsCurrentWait(reminder, serial))

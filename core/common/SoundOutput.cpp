@@ -7,6 +7,7 @@ namespace Chimora::SoundOutput {
 namespace {
 HandlerSlot<Player> CurrentPlayer;
 HandlerSlot<Preparer> CurrentPreparer;
+HandlerSlot<VoicePlayer> CurrentVoicePlayer;
 HandlerSlot<Checker> CurrentChecker;
 } // namespace
 
@@ -19,6 +20,18 @@ bool Play(const std::string& path, int32_t volume)
 {
     const auto player = CurrentPlayer.Get();
     return player && (*player)(path, volume);
+}
+
+void SetVoicePlayer(VoicePlayer player)
+{
+    CurrentVoicePlayer.Set(std::move(player));
+}
+
+bool PlayIn(const std::string& voice, const std::string& path, int32_t volume)
+{
+    if (const auto player = CurrentVoicePlayer.Get())
+        return (*player)(voice, path, volume);
+    return Play(path, volume);
 }
 
 void SetPreparer(Preparer preparer)

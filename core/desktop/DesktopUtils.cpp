@@ -63,7 +63,12 @@ fs::path InstalledGuideFile()
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    return (executable.parent_path() / CHIMORA_GUIDE_FROM_EXECUTABLE).lexically_normal();
+    const fs::path installed = (executable.parent_path() / CHIMORA_GUIDE_FROM_EXECUTABLE).lexically_normal();
+    if (fs::is_regular_file(installed, error))
+        return installed;
+    // A program run from its build folder has the guide copied beside it.
+    const fs::path beside = executable.parent_path() / "guide" / "index.html";
+    return fs::is_regular_file(beside, error) ? beside : installed;
 }
 
 } // namespace Chimora::DesktopUtils

@@ -24,7 +24,8 @@ void OpenWebSite(const std::string& address);
 // The same with the guide at ownGuide.
 void OpenWebSite(const std::string& address, const std::filesystem::path& ownGuide);
 
-// Where the user guide is installed with the running program.
+// Where the user guide is installed with the running program, or the copy beside a program run from its build
+// folder.
 std::filesystem::path InstalledGuideFile();
 
 } // namespace Chimora::DesktopUtils

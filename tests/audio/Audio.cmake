@@ -10,7 +10,10 @@ target_include_directories(chimora_audio_test_support PUBLIC audio ${PROJECT_SOU
 target_link_libraries(chimora_audio_test_support PUBLIC chimora_test_support chimora_audio PkgConfig::AUDIO_TEST_SNDFILE)
 
 chimora_test(audio_tests
+    audio/BlockingFileTest.cpp
     audio/DamagedSoundTest.cpp
+    audio/MidiRenderTest.cpp
+    audio/PileUpTest.cpp
     audio/PlayAudioTest.cpp
     audio/SoundCacheTest.cpp
     audio/SoundImportTest.cpp

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <latch>
 #include <map>
 #include <mutex>
@@ -23,12 +26,12 @@ class SoundCacheTest : public testing::Test {
 protected:
     SoundCache::Decoder Counted()
     {
-        return [this](const std::string& path) {
+        return [this](SoundFile& file) {
             {
                 std::lock_guard lock(mutex);
-                ++decodes[fs::path(path).filename().string()];
+                ++decodes[fs::path(file.Path()).filename().string()];
             }
-            return SoundDecoder::Decode(path);
+            return SoundDecoder::Decode(file);
         };
     }
 
@@ -45,9 +48,14 @@ protected:
         return path.string();
     }
 
-    std::shared_ptr<const DecodedSound> Get(SoundCache& cache, const std::string& path)
+    static std::shared_ptr<const DecodedSound> Get(SoundCache& cache, const std::string& path)
     {
-        return cache.Get(path, *FileStamp::Of(path));
+        return cache.Get(*SoundFile::Open(path));
+    }
+
+    static std::shared_ptr<const DecodedSound> Prepare(SoundCache& cache, const std::string& path)
+    {
+        return cache.Prepare(*SoundFile::Open(path));
     }
 
     static size_t Bytes(double seconds) { return static_cast<size_t>(seconds * OutputRate) * sizeof(int16_t); }
@@ -61,10 +69,10 @@ TEST_F(SoundCacheTest, DecodesAFileOnceUntilItIsWrittenAgain)
 {
     SoundCache cache(Bytes(1), Counted());
     const std::string path = Tone("bell.wav", 0.1);
-    cache.Prepare(path, *FileStamp::Of(path));
+    Prepare(cache, path);
     const auto first = Get(cache, path);
     EXPECT_EQ(Get(cache, path), first);
-    cache.Prepare(path, *FileStamp::Of(path));
+    Prepare(cache, path);
     EXPECT_EQ(Decodes("bell.wav"), 1);
     EXPECT_EQ(cache.Bytes(), Bytes(0.1));
 
@@ -76,22 +84,55 @@ TEST_F(SoundCacheTest, DecodesAFileOnceUntilItIsWrittenAgain)
     EXPECT_EQ(first->samples.size(), Bytes(0.1) / sizeof(int16_t)); // and still whole for whoever holds it
 }
 
+// Another sound of the same size put in the file's place, with the old file's times copied onto it (touch -r), is
+// another version of the file: written over it in place, or renamed over it.
+TEST_F(SoundCacheTest, AFileReplacedWithItsSizeAndTimesIsDecodedAgain)
+{
+    struct Case {
+        const char* name;
+        bool rename;
+    };
+    for (const Case& replacement : {Case{"written in place", false}, Case{"renamed over", true}}) {
+        SCOPED_TRACE(replacement.name);
+        SoundCache cache(Bytes(1), Counted());
+        const std::string path = Tone("bell.wav", 0.1);
+        const int decodesBefore = Decodes("bell.wav");
+        const auto first = Get(cache, path);
+        struct stat old {};
+        ASSERT_EQ(::stat(path.c_str(), &old), 0);
+
+        const fs::path other = home.Path() / "other.wav";
+        WriteTone(other, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.1, 880, 0.5);
+        ASSERT_EQ(fs::file_size(other), fs::file_size(path));
+        if (replacement.rename)
+            fs::rename(other, path);
+        else
+            fs::copy_file(other, path, fs::copy_options::overwrite_existing);
+        const timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+        const auto second = Get(cache, path);
+        EXPECT_EQ(Decodes("bell.wav"), decodesBefore + 2);
+        EXPECT_NE(second->samples, first->samples);
+    }
+}
+
 TEST_F(SoundCacheTest, ThreadsAskingAtOnceShareOneDecode)
 {
     SoundCache cache(Bytes(30), Counted());
     const fs::path midi = home.Path() / "tune.midi"; // slow to render, so the requests overlap
     Support::WriteMidi(midi);
-    const FileStamp stamp = *FileStamp::Of(midi.string());
     constexpr int Threads = 8;
     std::latch start(Threads);
     std::vector<std::shared_ptr<const DecodedSound>> got(Threads);
     std::vector<std::thread> threads;
     for (int i = 0; i < Threads; ++i)
         threads.emplace_back([&, i] {
+            const auto file = SoundFile::Open(midi.string());
             start.arrive_and_wait();
             if (i % 2)
-                cache.Prepare(midi.string(), stamp);
-            got[i] = cache.Get(midi.string(), stamp);
+                cache.Prepare(*file);
+            got[i] = cache.Get(*file);
         });
     for (auto& thread : threads)
         thread.join();
@@ -131,10 +172,10 @@ TEST_F(SoundCacheTest, AFailureIsReportedEveryTimeAndNotKept)
     SoundCache cache(Bytes(1), Counted());
     const fs::path path = home.Path() / "notes.wav";
     Support::WriteFile(path, "not a sound, only words\n");
-    const FileStamp stamp = *FileStamp::Of(path.string());
-    cache.Prepare(path.string(), stamp); // quietly
-    EXPECT_THROW(cache.Get(path.string(), stamp), std::runtime_error);
-    EXPECT_THROW(cache.Get(path.string(), stamp), std::runtime_error);
+    const auto file = SoundFile::Open(path.string());
+    cache.Prepare(*file); // quietly
+    EXPECT_THROW(cache.Get(*file), std::runtime_error);
+    EXPECT_THROW(cache.Get(*file), std::runtime_error);
     EXPECT_EQ(Decodes("notes.wav"), 3);
     EXPECT_EQ(cache.Bytes(), 0u);
     EXPECT_FALSE(FileStamp::Of(home.Path().string())); // a folder is no sound file
