@@ -20,6 +20,17 @@ written() { stat -c %Y.%s "$work/out.wav" 2>/dev/null; }
 card() { import -window root -crop "300x30+$((wx + 80))+$((wy + 88))" "$work/card-$1.png"; }
 differs() { [ "$(compare -metric AE "$work/card-$1.png" "$work/card-$2.png" null: 2>&1)" != 0 ]; }
 same() { ! differs "$@"; }
+# A strip of the page above the cards, which a dialog dims: wait_dialog waits (10 s) until it differs from what
+# `strip before` kept, so keys are typed only once the dialog is there.
+strip() { import -window root -crop "300x40+$((wx + 300))+$((wy + 40))" "$work/strip-$1.png"; }
+wait_dialog() {
+    for _ in $(seq 1 50); do
+        strip now
+        [ "$(compare -metric AE "$work/strip-before.png" "$work/strip-now.png" null: 2>&1)" != 0 ] && { sleep 0.5; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home/run"
 data="$HOME/Documents/Brenwick/chimora"
@@ -40,8 +51,9 @@ read -r wx wy ww wh < <(xdotool search --onlyvisible --name "^Brenwick Chimora$"
 card empty
 
 # The empty page's "Create Alert" button, under the placeholder in the middle of the page.
+strip before
 xdotool mousemove $((wx + ww / 2 + 24)) $((wy + 241)) click 1
-sleep 1
+check "the create dialog opens" wait_dialog
 shot create
 # The dialog is centred in the window. It opens in the name box with the name selected: typing replaces it.
 dialog_left=$((wx + (ww - 760) / 2 + 24))
@@ -89,8 +101,9 @@ menu() { xdotool mousemove "$menu_x" "$menu_y" click 1; sleep 0.6; xdotool mouse
 
 # "Edit Alert" from the keyboard: the menu opened by the mouse, the arrow keys walk past the hidden entry.
 xdotool mousemove "$menu_x" "$menu_y" click 1; sleep 0.6
+strip before
 xdotool key Down Down Return
-sleep 1
+check "the edit dialog opens" wait_dialog
 shot edit
 xdotool type "Walk"
 # The play button is 13 steps on from the name. Its sound has gone: the message shows over the editor at once.
@@ -151,8 +164,9 @@ shot deleted
 # With no sounds of the user's own and system sounds off, the list says where sounds go and adds one.
 printf '{"TwentyFourHourClock":true,"IncludeSystemSounds":false}' >"$data/settings.json"
 sox -n -r 44100 -c 1 "$work/Gong.wav" synth 0.3 sine 660 vol 0.8
+strip before
 xdotool mousemove $((wx + ww / 2 + 24)) $((wy + 241)) click 1
-sleep 1
+check "the create dialog opens again" wait_dialog
 xdotool key $(printf 'Tab %.0s' $(seq 1 12)) space   # the alert sound's list, opened
 sleep 0.8
 shot add-empty
