@@ -108,6 +108,10 @@ struct Desktop {
         ::setenv("PATH", ((folder / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
         ::setenv("HOME", folder.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder / ".config").c_str(), 1);
+        // The session names no desktop, so the process decides; gsettings is asked only where a bus is.
+        ::unsetenv("XDG_CURRENT_DESKTOP");
+        ::unsetenv("XDG_SESSION_DESKTOP");
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "bus").string()).c_str(), 1);
     }
     ~Desktop()
     {

@@ -98,7 +98,7 @@ FormScrollView {
     // reminder is left, rather than the rejected text.
     function onReminderOffsetReset() {
         if (!loading && dataContext.ReminderOffset === 0)
-            reminderTime.text = AlertFormUtils.FormatAsTime("0", true, 0).text
+            reminderTime.text = AlertFormUtils.FormatAsTime("0", true, 0).text  // qmllint disable type
     }
     // Connections cannot name a signal that begins with a capital.
     Component.onDestruction: {
@@ -122,22 +122,24 @@ FormScrollView {
         font.pixelSize: 18
         font.bold: true
     }
+    // Marked lines name this file's ids from components: the sound entry is made by the list's Loader, which in
+    // Qt 6.4 cannot make a bound component (pragma ComponentBehavior), so qmllint is told so line by line.
     component SoundList: ComboBox {
         property string tag
-        width: Math.min(240, form.availableWidth - 56)
+        width: Math.min(240, form.availableWidth - 56)  // qmllint disable unqualified
         itemHeight: 48
-        model: form.dataContext.Sounds
+        model: form.dataContext.Sounds  // qmllint disable unqualified
         textRole: "DisplayName"
         valueRole: "FullPath"
-        currentIndex: indexOfSound(tag === "ReminderAlert" ? form.dataContext.ReminderSound
+        currentIndex: indexOfSound(tag === "ReminderAlert" ? form.dataContext.ReminderSound  // qmllint disable unqualified
                                                            : form.dataContext.AlertSound)
-        itemTemplate: soundEntry
-        footer: soundListFooter
+        itemTemplate: soundEntry  // qmllint disable unqualified
+        footer: soundListFooter  // qmllint disable unqualified
         onActivated: index => form.selectingItemsControl_OnSelectionChanged(this, index)
-        Accessible.name: currentIndex >= 0 ? form.dataContext.Sounds[currentIndex].DisplayName : ""
+        Accessible.name: currentIndex >= 0 ? form.dataContext.Sounds[currentIndex].DisplayName : ""  // qmllint disable unqualified
 
         function indexOfSound(path) {
-            const sounds = form.dataContext.Sounds
+            const sounds = form.dataContext.Sounds  // qmllint disable unqualified
             for (let i = 0; i < sounds.length; ++i)
                 if (sounds[i].FullPath === path)
                     return i
@@ -165,7 +167,7 @@ FormScrollView {
         to: 100
         stepSize: 1
         snapMode: T.Slider.SnapAlways
-        width: Math.min(240, form.availableWidth)
+        width: Math.min(240, form.availableWidth)  // qmllint disable unqualified
         onValueChanged: form.volumeSlider_OnValueChanged(this)
     }
     component DurationBox: TextBox {
@@ -178,9 +180,9 @@ FormScrollView {
     Component {
         id: soundListFooter
         SoundListFooter {
-            dataContext: form.dataContext
+            dataContext: form.dataContext  // qmllint disable unqualified
             // One list is open at a time: the one this footer is in.
-            onAddSound: form.addSound(alertSoundList.popup.visible ? alertSoundList : reminderSoundList)
+            onAddSound: form.addSound(alertSoundList.popup.visible ? alertSoundList : reminderSoundList)  // qmllint disable unqualified
         }
     }
 
@@ -257,8 +259,8 @@ FormScrollView {
                         required property var modelData
                         objectName: modelData[1]
                         text: modelData[0]
-                        checked: form.dataContext[modelData[1]]
-                        onToggled: form.dataContext[modelData[1]] = checked
+                        checked: form.dataContext[modelData[1]]  // qmllint disable unqualified
+                        onToggled: form.dataContext[modelData[1]] = checked  // qmllint disable unqualified
                     }
                 }
             }

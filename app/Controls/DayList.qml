@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chimora
 
@@ -30,6 +31,7 @@ Row {
 
         // Each disc sits 10 below the strip's top, like the cards around it.
         Item {
+            id: disc
             required property var modelData
             required property int index
             objectName: modelData.name
@@ -45,12 +47,12 @@ Row {
                 width: 24
                 height: 24
                 radius: 12
-                color: modelData.fill
+                color: disc.modelData.fill
                 border.width: 1
                 border.color: FluentColors.textInverse
                 Text {
                     anchors.centerIn: parent
-                    text: modelData.letter
+                    text: disc.modelData.letter
                     color: "white"
                     font.pixelSize: 14
                     font.bold: true

@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import Chimora
 
 // A check box in the Fluent style: an outlined square that fills with the accent colour and shows a check mark
-// (a dash when partly checked), with its text to the right. Space toggles it.
+// (a dash when partly checked), with its text to the right. Space, Return and Enter toggle it.
 T.CheckBox {
     id: control
 
@@ -21,6 +21,17 @@ T.CheckBox {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
+    // Space switches it by the template; Return and Enter too, as a GNOME desktop's switches and check boxes do,
+    // once per press of the key.
+    Keys.onReturnPressed: event => toggleByKey(event)
+    Keys.onEnterPressed: event => toggleByKey(event)
+    function toggleByKey(event) {
+        if (event.isAutoRepeat)
+            return
+        toggle()
+        toggled()
+        clicked()
+    }
 
     readonly property bool filled: checkState !== Qt.Unchecked
 

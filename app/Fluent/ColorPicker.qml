@@ -125,7 +125,7 @@ FocusScope {
         x: 0
         y: button.height + 4
         width: 296
-        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         margins: 8
         padding: 12
         focus: true
@@ -133,7 +133,10 @@ FocusScope {
         onOpened: spectrum.forceActiveFocus(Qt.TabFocusReason)
         onClosed: button.forceActiveFocus(Qt.PopupFocusReason)
 
-        contentItem: Column {
+        // The flyout's one child, which its content item takes the size of (a content item of its own would be
+        // made at once rather than deferred, for the ids inside).
+        Column {
+            width: parent.width
             spacing: 12
             Keys.onReturnPressed: root.accept()
             Keys.onEnterPressed: root.accept()

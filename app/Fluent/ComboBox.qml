@@ -76,34 +76,36 @@ T.ComboBox {
         }
     }
 
+    // Marked lines name this file's ids from components that Loaders make: Qt 6.4's Loader cannot make a bound
+    // component (pragma ComponentBehavior), so qmllint cannot follow those names and is told so line by line.
     delegate: T.ItemDelegate {
         id: entry
         required property var model
         required property int index
         width: ListView.view ? ListView.view.width : implicitWidth
         implicitWidth: leftPadding + rightPadding + implicitContentWidth
-        implicitHeight: control.itemHeight
+        implicitHeight: control.itemHeight  // qmllint disable unqualified
         leftPadding: 12
         rightPadding: 12
-        highlighted: control.highlightedIndex === index
-        hoverEnabled: control.hoverEnabled
-        font: control.font
+        highlighted: control.highlightedIndex === index  // qmllint disable unqualified
+        hoverEnabled: control.hoverEnabled  // qmllint disable unqualified
+        font: control.font  // qmllint disable unqualified
         Accessible.role: Accessible.ListItem
-        Accessible.name: control.textAt(index)
+        Accessible.name: control.textAt(index)  // qmllint disable unqualified
 
-        contentItem: Loader {
+        contentItem: Loader {  // qmllint disable deferred-property-id
             readonly property var itemData: entry.model.modelData !== undefined ? entry.model.modelData : entry.model
             readonly property int itemIndex: entry.index
             readonly property bool itemInList: true
             readonly property var modelData: itemData
-            sourceComponent: control.itemTemplate ? control.itemTemplate : entryText
+            sourceComponent: control.itemTemplate ? control.itemTemplate : entryText  // qmllint disable unqualified
             onLoaded: control.handOver(item, this)
             Component {
                 id: entryText
                 Text {
-                    text: control.textAt(itemIndex)
-                    font: control.font
-                    color: control.enabled ? FluentColors.text : FluentColors.textDisabled
+                    text: control.textAt(itemIndex)  // qmllint disable unqualified
+                    font: control.font  // qmllint disable unqualified
+                    color: control.enabled ? FluentColors.text : FluentColors.textDisabled  // qmllint disable unqualified
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                 }
@@ -117,12 +119,12 @@ T.ComboBox {
                 anchors.bottomMargin: 2
                 radius: FluentColors.controlRadius
                 color: entry.pressed ? FluentColors.subtlePressed
-                                     : entry.highlighted || entry.hovered || control.currentIndex === entry.index
+                                     : entry.highlighted || entry.hovered || control.currentIndex === entry.index  // qmllint disable unqualified
                                        ? FluentColors.subtleHover : "transparent"
             }
             Rectangle {
                 // The current entry's mark
-                visible: control.currentIndex === entry.index
+                visible: control.currentIndex === entry.index  // qmllint disable unqualified
                 anchors.verticalCenter: parent.verticalCenter
                 width: 3
                 height: 16
@@ -144,7 +146,7 @@ T.ComboBox {
             item.itemInList = from.itemInList
     }
 
-    contentItem: Loader {
+    contentItem: Loader {  // qmllint disable deferred-property-id
         // The current entry; count and model are read so it follows changes of the list too.
         readonly property var itemData: (control.count, control.model, control.itemDataAt(control.currentIndex))
         readonly property int itemIndex: control.currentIndex
@@ -155,9 +157,9 @@ T.ComboBox {
         Component {
             id: closedText
             Text {
-                text: control.displayText
-                font: control.font
-                color: control.enabled ? FluentColors.text : FluentColors.textDisabled
+                text: control.displayText  // qmllint disable unqualified
+                font: control.font  // qmllint disable unqualified
+                color: control.enabled ? FluentColors.text : FluentColors.textDisabled  // qmllint disable unqualified
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
             }
@@ -180,7 +182,7 @@ T.ComboBox {
         opacity: control.enabled ? 1 : 0.5
     }
 
-    popup: T.Popup {
+    popup: T.Popup {  // qmllint disable deferred-property-id
         // Opens over the box with the current entry at its place, as far as the window lets it; a long list
         // opens below the box and scrolls.
         readonly property bool fits: list.contentHeight + topPadding + bottomPadding <= maximumHeight
@@ -195,7 +197,7 @@ T.ComboBox {
         padding: 4
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
-        contentItem: ListView {
+        contentItem: ListView {  // qmllint disable deferred-property-id
             id: list
             clip: true
             implicitHeight: contentHeight

@@ -75,7 +75,11 @@ Popup {
         }
     }
 
-    contentItem: ColumnLayout {
+    // The dialog's one child, which its content item takes the size of (a content item of its own would be made
+    // at once rather than deferred, for the ids inside).
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
         spacing: 0
         Keys.onReturnPressed: event => dialog.pressDefault(event)
         Keys.onEnterPressed: event => dialog.pressDefault(event)
@@ -153,6 +157,11 @@ Popup {
     function pressDefault(event) {
         if (defaultButton === ContentDialog.Button.None)
             return
+        // A key held down on the button that opened the dialog does not also end it.
+        if (event.isAutoRepeat) {
+            event.accepted = true
+            return
+        }
         if (defaultButton === ContentDialog.Button.Primary && !isPrimaryButtonEnabled)
             return
         event.accepted = true
@@ -167,6 +176,6 @@ Popup {
         if (button && button.visible && button.enabled)
             button.forceActiveFocus(Qt.TabFocusReason)
         else
-            contentItem.forceActiveFocus()
+            layout.forceActiveFocus()
     }
 }

@@ -14,6 +14,8 @@ T.Button {
     property string symbol
     property int symbolSize: 16
     property bool showChevron: true
+    // The colour of its text and symbol.
+    readonly property color foreground: enabled ? FluentColors.text : FluentColors.textDisabled
 
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
@@ -35,9 +37,11 @@ T.Button {
     }
 
     onClicked: openFlyout(false)
-    Keys.onReturnPressed: openFlyout(true)
-    Keys.onEnterPressed: openFlyout(true)
-    Keys.onSpacePressed: event => {
+    // Once per press of the key: a held key does not reopen the menu its first press already ran an entry of.
+    Keys.onReturnPressed: event => openByKey(event)
+    Keys.onEnterPressed: event => openByKey(event)
+    Keys.onSpacePressed: event => openByKey(event)
+    function openByKey(event) {
         if (!event.isAutoRepeat)
             openFlyout(true)
     }
@@ -50,26 +54,25 @@ T.Button {
         }
     }
 
+    // The row centred in the content area; named by position, as an id would make the deferred slot immediate.
     contentItem: Item {
-        implicitWidth: content.implicitWidth
-        implicitHeight: content.implicitHeight
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
         Row {
-            id: content
             anchors.centerIn: parent
             spacing: 8
             SymbolIcon {
                 visible: control.symbol.length > 0
                 symbol: control.symbol
                 size: control.symbolSize
-                color: label.color
+                color: control.foreground
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                id: label
                 visible: text.length > 0
                 text: control.text
                 font: control.font
-                color: control.enabled ? FluentColors.text : FluentColors.textDisabled
+                color: control.foreground
                 anchors.verticalCenter: parent.verticalCenter
             }
             SymbolIcon {

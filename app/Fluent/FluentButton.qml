@@ -3,11 +3,15 @@ import QtQuick
 import QtQuick.Templates as T
 import Chimora
 
-// A push button in the Fluent style; `accent` makes it the filled primary button.
+// A push button in the Fluent style; `accent` makes it the filled primary button. Space, Return and Enter press
+// it.
 T.Button {
     id: control
     property bool accent: false
     property string symbol
+    // The colour of its text and symbol.
+    readonly property color foreground: !enabled ? FluentColors.textDisabled
+                                                 : accent ? FluentColors.textOnAccent : FluentColors.text
 
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
@@ -19,27 +23,34 @@ T.Button {
     // Tab and a click give it the focus: T.Button's own focus policy (Qt.StrongFocus), not restated here
     // because the first lookup of a Qt enum in a run builds the enum table of the whole Qt namespace.
 
-    contentItem: Item {
-        implicitWidth: content.implicitWidth
-        implicitHeight: content.implicitHeight
-    Row {
-        id: content
-        anchors.centerIn: parent
-        spacing: 8
-        SymbolIcon {
-            visible: control.symbol.length > 0
-            symbol: control.symbol
-            anchors.verticalCenter: parent.verticalCenter
-            color: label.color
-        }
-        Text {
-            id: label
-            text: control.text
-            font: control.font
-            anchors.verticalCenter: parent.verticalCenter
-            color: !control.enabled ? FluentColors.textDisabled : control.accent ? FluentColors.textOnAccent : FluentColors.text
-        }
+    // Space presses it by the template; Return and Enter as a desktop's buttons do, once per press of the key.
+    Keys.onReturnPressed: event => pressByKey(event)
+    Keys.onEnterPressed: event => pressByKey(event)
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            clicked()
     }
+
+    // The row centred in the content area; named by position, as an id would make the deferred slot immediate.
+    contentItem: Item {
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            SymbolIcon {
+                visible: control.symbol.length > 0
+                symbol: control.symbol
+                anchors.verticalCenter: parent.verticalCenter
+                color: control.foreground
+            }
+            Text {
+                text: control.text
+                font: control.font
+                anchors.verticalCenter: parent.verticalCenter
+                color: control.foreground
+            }
+        }
     }
 
     background: Rectangle {

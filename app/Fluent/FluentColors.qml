@@ -58,6 +58,9 @@ QtObject {
     readonly property color checkFill: dark ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(0, 0, 0, 0.02)
     readonly property color checkFillHover: dark ? Qt.rgba(1, 1, 1, 0.04) : Qt.rgba(0, 0, 0, 0.06)
 
+    // The widest a page's content grows: on a wide window it stays this wide, centred, so that lines stay short
+    // enough to read and a card's parts stay near one another.
+    readonly property int pageMaxWidth: 900
     readonly property int controlRadius: 4
     readonly property int overlayRadius: 8
 }

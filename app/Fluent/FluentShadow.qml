@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A soft shadow under a rounded surface, in rings of falling opacity (Qt 6.4 has no shadow effect that draws
@@ -14,6 +15,7 @@ Item {
     Repeater {
         model: root.depth
         Rectangle {
+            required property int index
             readonly property int spread: root.depth - index
             x: -spread
             y: -spread + root.drop

@@ -14,8 +14,13 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    Keys.onReturnPressed: event => pressByKey(event)
+    Keys.onEnterPressed: event => pressByKey(event)
+    // Once per press of the key, as Space.
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            clicked()
+    }
 
     contentItem: Item {
         SymbolIcon {

@@ -19,8 +19,13 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Link
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    Keys.onReturnPressed: event => pressByKey(event)
+    Keys.onEnterPressed: event => pressByKey(event)
+    // Once per press of the key, as Space.
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            clicked()
+    }
 
     contentItem: Text {
         text: control.text

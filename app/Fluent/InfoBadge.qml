@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chimora
 
@@ -6,9 +7,11 @@ import Chimora
 Rectangle {
     id: root
     property int value: 0
+    // A little smaller, for a place with little room such as under a symbol.
+    property bool small: false
 
-    implicitHeight: 16
-    implicitWidth: Math.max(16, (label.item ? label.item.implicitWidth : 0) + 8)
+    implicitHeight: small ? 14 : 16
+    implicitWidth: Math.max(implicitHeight, (label ? label.implicitWidth : 0) + 8)
     radius: height / 2
     color: FluentColors.accentFill
     Accessible.role: Accessible.StaticText
@@ -16,14 +19,20 @@ Rectangle {
 
     // The count is made the first time the badge shows: most badges stay hidden, and their font is one the
     // start would load for nothing.
-    Loader {
-        id: label
-        anchors.centerIn: parent
-        active: root.visible || item !== null
-        sourceComponent: Text {
+    property Text label: null
+    onVisibleChanged: makeLabel()
+    Component.onCompleted: makeLabel()
+    function makeLabel() {
+        if (visible && !label)
+            label = labelComponent.createObject(root)
+    }
+    Component {
+        id: labelComponent
+        Text {
+            anchors.centerIn: parent
             text: root.value
             color: FluentColors.textOnAccent
-            font.pixelSize: 11
+            font.pixelSize: root.small ? 10 : 11
             font.weight: Font.DemiBold
         }
     }

@@ -7,6 +7,8 @@ import Chimora
 T.MenuItem {
     id: control
     property string symbol
+    // The colour of its text and symbol.
+    readonly property color foreground: enabled ? FluentColors.text : FluentColors.textDisabled
 
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: visible ? Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding) : 0
@@ -21,23 +23,26 @@ T.MenuItem {
     Accessible.role: Accessible.MenuItem
     Accessible.name: text
 
-    // Enter and Return run the entry like a click, which also closes the menu.
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onEnterPressed: if (enabled) clicked()
+    // Enter and Return run the entry like a click, which also closes the menu; once per press of the key.
+    Keys.onReturnPressed: event => runByKey(event)
+    Keys.onEnterPressed: event => runByKey(event)
+    function runByKey(event) {
+        if (enabled && !event.isAutoRepeat)
+            clicked()
+    }
 
     contentItem: Row {
         spacing: 12
         SymbolIcon {
             visible: control.symbol.length > 0
             symbol: control.symbol
-            color: label.color
+            color: control.foreground
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
-            id: label
             text: control.text
             font: control.font
-            color: control.enabled ? FluentColors.text : FluentColors.textDisabled
+            color: control.foreground
             anchors.verticalCenter: parent.verticalCenter
         }
     }

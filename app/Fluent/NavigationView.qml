@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Chimora
 
 // A left navigation pane beside a content frame. The pane starts closed (symbols only) and opens to

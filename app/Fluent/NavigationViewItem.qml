@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Chimora
 
@@ -22,12 +22,16 @@ T.ItemDelegate {
     readonly property bool selected: navigationView ? navigationView.selectedItem === control : false
     property bool compact: navigationView ? !navigationView.isPaneOpen : false
     onClicked: if (navigationView) navigationView.select(control)
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    Keys.onReturnPressed: event => pressByKey(event)
+    Keys.onEnterPressed: event => pressByKey(event)
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            clicked()
+    }
     // A closed pane shows symbols only; the label comes up on hover.
     property bool showsToolTip: compact && text.length > 0
     // Null until the label first comes up.
-    readonly property T.ToolTip toolTip: tipLoader.item
+    property T.ToolTip toolTip: null
 
     implicitHeight: 40
     leftPadding: 0
@@ -64,10 +68,10 @@ T.ItemDelegate {
 
     // Made the first time it would come up and kept from then on: a pane shows its items at start, not their
     // tooltips.
-    Loader {
-        id: tipLoader
-        active: item !== null || (control.showsToolTip && control.hovered)
-        sourceComponent: FluentToolTip {
+    onHoveredChanged: if (hovered && showsToolTip && !toolTip) toolTip = tipComponent.createObject(control)
+    Component {
+        id: tipComponent
+        FluentToolTip {
             parent: control
             text: control.text
             visible: control.showsToolTip && control.hovered
@@ -75,40 +79,61 @@ T.ItemDelegate {
     }
 
     // The symbol, badge and label are made the first time the item shows: each entry has an item in both
-    // sections of the pane, and most of them never show.
-    contentItem: Loader {
-        active: control.visible || item !== null
-        sourceComponent: Item {
+    // sections of the pane, and most of them never show. Made by hand rather than by a Loader, whose own context
+    // would cut them off from this item's.
+    onVisibleChanged: makeContent()
+    Component.onCompleted: makeContent()
+    function makeContent() {
+        if (visible && !contentItem)
+            contentItem = face.createObject(control)
+    }
+    Component {
+        id: face
+        Item {
+            id: row
+            // A closed pane has no room beside the symbol for a count of several digits: the count goes under
+            // the symbol, which moves up for it, so that neither covers the other and none is cut.
+            readonly property bool countUnder: control.compact && control.badgeVisible
             SymbolIcon {
                 id: icon
                 x: 16
-                anchors.verticalCenter: parent.verticalCenter
+                y: row.countUnder ? (row.height - height - badge.height - 1) / 2 : (row.height - height) / 2
                 symbol: control.symbol
             }
             InfoBadge {
+                id: badge
                 objectName: control.badgeName
-                // On the icon while the pane is closed, at the end of the row while it is open.
+                // Under the symbol while the pane is closed, at the end of the row while it is open.
                 visible: control.badgeVisible
                 value: control.badgeValue
-                x: control.compact ? icon.x + icon.width - 6 : parent.width - width - 14
-                y: control.compact ? icon.y - 6 : (parent.height - height) / 2
+                small: control.compact
+                x: control.compact ? icon.x + (icon.width - width) / 2 : row.width - width - 14
+                y: control.compact ? icon.y + icon.height + 1 : (row.height - height) / 2
             }
             // The label is made the first time the pane opens: a closed pane shows none, and each weight of the
             // font it would measure with costs the start a font of its own.
-            Loader {
-                x: 52
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - x - 44
-                visible: !control.compact
-                active: visible || item !== null
-                sourceComponent: Text {
-                    text: control.text
-                    color: FluentColors.text
-                    font.pixelSize: 14
-                    font.weight: control.selected ? Font.DemiBold : Font.Normal
-                    elide: Text.ElideRight
-                }
+            property Text label: null
+            readonly property bool open: !control.compact
+            onOpenChanged: makeLabel()
+            Component.onCompleted: makeLabel()
+            function makeLabel() {
+                if (open && !label)
+                    label = labelComponent.createObject(row)
             }
+        }
+    }
+    Component {
+        id: labelComponent
+        Text {
+            x: 52
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - x - 44
+            visible: !control.compact
+            text: control.text
+            color: FluentColors.text
+            font.pixelSize: 14
+            font.weight: control.selected ? Font.DemiBold : Font.Normal
+            elide: Text.ElideRight
         }
     }
 }

@@ -19,6 +19,12 @@ Rectangle {
     readonly property alias surface: surface
     signal clicked()
 
+    // Once per press of the key, as Space: a held key opens one page, not one a repeat.
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            surface.clicked()
+    }
+
     implicitHeight: Math.max(68, row.implicitHeight + 26)
     implicitWidth: row.implicitWidth + 32
     radius: FluentColors.controlRadius
@@ -40,8 +46,8 @@ Rectangle {
         Accessible.name: card.header
         Accessible.description: card.description
         onClicked: card.clicked()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
+        Keys.onReturnPressed: event => card.pressByKey(event)
+        Keys.onEnterPressed: event => card.pressByKey(event)
 
         Rectangle {
             // Keyboard focus ring

@@ -16,13 +16,20 @@ ColumnLayout {
 
     spacing: 0
 
+    // Once per press of the key, as Space: a held key does not open and close it over and over.
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            toggle.clicked()
+    }
+
     T.AbstractButton {
         id: toggle
         Layout.fillWidth: true
         implicitHeight: headerCard.implicitHeight
         focusPolicy: Qt.StrongFocus
         onClicked: expander.expanded = !expander.expanded
-        Keys.onReturnPressed: clicked()
+        Keys.onReturnPressed: event => expander.pressByKey(event)
+        Keys.onEnterPressed: event => expander.pressByKey(event)
         Accessible.role: Accessible.Button
         Accessible.name: expander.header
 

@@ -57,7 +57,6 @@ T.Slider {
         height: control.availableHeight
 
         Rectangle {
-            id: track
             x: control.horizontal ? 0 : (parent.width - width) / 2
             y: control.horizontal ? (parent.height - height) / 2 : 0
             width: control.horizontal ? parent.width : 4

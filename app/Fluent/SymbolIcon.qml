@@ -17,7 +17,8 @@ Item {
         width: root.size
         height: root.size
         readonly property real scale: Screen.devicePixelRatio
-        sourceSize: Qt.size(root.size * scale, root.size * scale)
+        sourceSize.width: root.size * scale
+        sourceSize.height: root.size * scale
         source: root.symbol.length > 0 ? "image://symbol/" + root.symbol + "/" + root.color.toString().substring(1)
                                          + "/" + root.size : ""
         smooth: true

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Chimora
@@ -120,7 +121,7 @@ FocusScope {
         x: (button.width - width) / 2
         y: (button.height - hours.rowHeight) / 2 - topPadding - (hours.rows - 1) / 2 * hours.rowHeight
         width: Math.max(button.width, 242)
-        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         margins: 8
         padding: 1
         focus: true
@@ -128,7 +129,10 @@ FocusScope {
         onClosed: button.forceActiveFocus(Qt.PopupFocusReason)
         onOpened: hours.forceActiveFocus(Qt.TabFocusReason)
 
-        contentItem: Column {
+        // The flyout's one child, which its content item takes the size of (a content item of its own would be
+        // made at once rather than deferred, for the ids inside).
+        Column {
+            width: parent.width
             Keys.onReturnPressed: root.accept()
             Keys.onEnterPressed: root.accept()
             Item {

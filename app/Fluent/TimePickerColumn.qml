@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chimora
 
@@ -33,7 +34,7 @@ FocusScope {
 
     // Puts `index` in the middle row at once, as the flyout opens: a row must be where it shows when clicked.
     function jumpTo(index) {
-        const list = view.item
+        const list = view
         const duration = list.highlightMoveDuration
         list.highlightMoveDuration = 0
         currentIndex = index
@@ -58,8 +59,8 @@ FocusScope {
     }
 
     onCurrentIndexChanged: {
-        if (view.item && view.item.currentIndex !== currentIndex)
-            view.item.currentIndex = currentIndex
+        if (view && view.currentIndex !== currentIndex)
+            view.currentIndex = currentIndex
     }
 
     Rectangle {
@@ -109,16 +110,21 @@ FocusScope {
         }
     }
 
-    // The middle row holds the chosen entry: a looping column is a path round, a short one a list.
-    Loader {
-        id: view
-        anchors.fill: parent
-        sourceComponent: column.looping ? round : straight
-        onLoaded: item.currentIndex = column.currentIndex
+    // The middle row holds the chosen entry: a looping column is a path round, a short one a list. Made by hand
+    // rather than by a Loader, whose own context would cut the views off from this column's.
+    property var view: null
+    onLoopingChanged: makeView()
+    Component.onCompleted: makeView()
+    function makeView() {
+        if (view)
+            view.destroy()
+        view = (looping ? round : straight).createObject(column)
+        view.currentIndex = currentIndex
     }
     Component {
         id: round
         PathView {
+            anchors.fill: parent
             model: column.count
             delegate: entry
             pathItemCount: column.rows + 2
@@ -138,6 +144,7 @@ FocusScope {
     Component {
         id: straight
         ListView {
+            anchors.fill: parent
             model: column.count
             delegate: entry
             preferredHighlightBegin: (column.rows - 1) / 2 * column.rowHeight

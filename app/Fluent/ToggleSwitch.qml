@@ -3,17 +3,29 @@ import QtQuick
 import QtQuick.Templates as T
 import Chimora
 
-// An on/off switch in the Fluent style: an accent-filled pill when on, an outlined one when off.
+// An on/off switch in the Fluent style: an accent-filled pill when on, an outlined one when off. Space, Return and
+// Enter switch it.
 T.Switch {
     id: control
     property string onContent: qsTr("On")
     property string offContent: qsTr("Off")
 
-    implicitWidth: indicator.width + (label.visible ? label.implicitWidth + 12 : 0)
+    implicitWidth: indicator.width + (contentItem.visible ? implicitContentWidth + 12 : 0)
     implicitHeight: 32
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.CheckBox
     Accessible.name: text.length > 0 ? text : (checked ? onContent : offContent)
+    // Space switches it by the template; Return and Enter too, as a GNOME desktop's switches and check boxes do,
+    // once per press of the key.
+    Keys.onReturnPressed: event => toggleByKey(event)
+    Keys.onEnterPressed: event => toggleByKey(event)
+    function toggleByKey(event) {
+        if (event.isAutoRepeat)
+            return
+        toggle()
+        toggled()
+        clicked()
+    }
 
     indicator: Rectangle {
         width: 40
@@ -49,7 +61,6 @@ T.Switch {
     }
 
     contentItem: Text {
-        id: label
         leftPadding: control.indicator.width + 12
         visible: text.length > 0
         text: control.text.length > 0 ? control.text : (control.checked ? control.onContent : control.offContent)

@@ -6,12 +6,13 @@
 #include "SettingsStore.h"
 #include "Theme.h"
 #include "WallpaperPath.h"
+#include "WallpaperUnreadable.h"
+#include "WallpaperWork.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include <exception>
-#include <thread>
 
 namespace Chimora::DesktopUtils {
 namespace {
@@ -70,31 +71,34 @@ void ChangeAccentColor(SettingsStore& settings, const std::optional<Color>& colo
         theme, [theme, accent = ToQColor(*color)] { theme->SetCustomAccent(accent); }, Qt::QueuedConnection);
 }
 
-void SetupAccentColor(SettingsStore& settings)
+void SetupAccentColor(SettingsStore& settings, WallpaperWork& work)
 {
     const BaseSettings current = settings.Read();
     if (SystemUtils::IsSupportedDesktop() && QCoreApplication::instance()) {
-        // A worker thread, joined at once: the caller waits, but nothing here waits for the UI thread.
-        std::thread([&settings, &current] {
-            if (HasText(current.AccentColorOverride)) {
-                Log::Debug("Has accent color override");
-                ChangeAccentColor(settings, StoredColor(current.AccentColorOverride, "AccentColorOverride"), true,
-                                  false);
-            } else if (HasText(current.AccentColor)) {
-                Log::Debug("Loading accent color from cache");
-                ChangeAccentColor(settings, StoredColor(current.AccentColor, "AccentColor"), true, false);
-            } else {
-                Log::Debug("Accent color cache miss");
+        // The stored colours are applied at once; only the wallpaper is read off the caller's thread, and the
+        // caller never waits for it: a large picture takes seconds, a wallpaper on a hung mount for ever.
+        if (HasText(current.AccentColorOverride)) {
+            Log::Debug("Has accent color override");
+            ChangeAccentColor(settings, StoredColor(current.AccentColorOverride, "AccentColorOverride"), true, false);
+        } else if (HasText(current.AccentColor)) {
+            Log::Debug("Loading accent color from cache");
+            ChangeAccentColor(settings, StoredColor(current.AccentColor, "AccentColor"), true, false);
+        } else {
+            Log::Debug("Accent color cache miss");
+            work.Start([&settings](const CancelGuard& guard) {
                 std::optional<Color> color;
                 try {
                     color = ImageUtils::GetPrimaryColorFromWallpaper();
+                } catch (const ImageUtils::WallpaperUnreadable& e) {
+                    e.Report();
                 } catch (const std::exception& e) {
-                    // The window is waiting; an unreadable wallpaper leaves the desktop's accent.
+                    // An unreadable wallpaper leaves the desktop's accent.
                     Log::Error(e, "Unable to take the accent colour from the wallpaper");
                 }
-                ChangeAccentColor(settings, color, false, true);
-            }
-        }).join();
+                // The store outlives the owner of the work, which cancels it before it goes.
+                guard.Run([&] { ChangeAccentColor(settings, color, false, true); });
+            });
+        }
         return;
     }
     if (HasText(current.AccentColorOverride))

@@ -12,6 +12,7 @@
 namespace Chimora {
 
 class SettingsStore;
+class WallpaperWork;
 
 namespace DesktopUtils {
 
@@ -21,9 +22,9 @@ namespace DesktopUtils {
 void ChangeAccentColor(SettingsStore& settings, const std::optional<Color>& color, bool notStored, bool overrideWins);
 
 // The accent at start: the user's colour, else (on a supported desktop) the stored wallpaper colour, else the
-// wallpaper's own colour found now. Blocks the caller until that is done; the work itself never waits for the
-// UI thread.
-void SetupAccentColor(SettingsStore& settings);
+// wallpaper's own colour, found on a run of `work` that nobody waits for; its owner cancels it before the store
+// goes. Never waits for the wallpaper, nor for the UI thread.
+void SetupAccentColor(SettingsStore& settings, WallpaperWork& work);
 
 // A stored colour text as a colour; a text that is not a colour counts as none, with a warning naming the
 // setting it came from.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ImageUtils.h"
 
+#include "CancelGuard.h"
 #include "FileUtils.h"
 #include "Log.h"
+#include "WallpaperUnreadable.h"
 
 #include <cxxabi.h>
 
@@ -24,7 +26,7 @@ std::string TypeName(const std::exception& e)
 
 } // namespace
 
-std::shared_ptr<const QImage> LoadBackgroundImage(const WallpaperChangedHandler& changed)
+std::shared_ptr<const QImage> LoadBackgroundImage(const WallpaperChangedHandler& changed, const CancelGuard& guard)
 {
     try {
         const BaseSettings settings = FileUtils::ReadSettings();
@@ -34,20 +36,32 @@ std::shared_ptr<const QImage> LoadBackgroundImage(const WallpaperChangedHandler&
             const int64_t hash = item ? item->Hash() : 0;
             const auto color = GetPrimaryColorFromWallpaper();
             const auto text = ToHex(color);
-            // One locked read-change-write, so a change made on the settings page meanwhile is kept.
-            FileUtils::UpdateSettings([&](BaseSettings& stored) {
-                stored.BackgroundHash = hash;
-                stored.AccentColor = text;
+            guard.Run([&] {
+                // One locked read-change-write, so a change made on the settings page meanwhile is kept.
+                FileUtils::UpdateSettings([&](BaseSettings& stored) {
+                    stored.BackgroundHash = hash;
+                    stored.AccentColor = text;
+                });
+                if (changed)
+                    changed(color);
             });
-            if (changed)
-                changed(color);
         }
         return item ? item->Image() : nullptr;
+    } catch (const WallpaperUnreadable& e) {
+        // The user's picture, not our fault: nothing is stored, so it is tried again at the next start.
+        e.Report();
+        return nullptr;
     } catch (const std::exception& e) {
         Log::Error(e, "Error loading wallpaper.\n\nMessage:\n{Message}\n\nStacktrace:\n{Stack}", std::string(e.what()),
                    TypeName(e));
         return nullptr;
     }
+}
+
+std::shared_ptr<const QImage> LoadBackgroundImage(const WallpaperChangedHandler& changed)
+{
+    const CancelGuard wanted;
+    return LoadBackgroundImage(changed, wanted);
 }
 
 } // namespace Chimora::ImageUtils

@@ -2,10 +2,20 @@
 #include "CachedWallpaper.h"
 
 #include "FileUtils.h"
+#include "ReadRegularFile.h"
+
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace Chimora::FileUtils {
+
+namespace {
+
+// A background of 1000 by 1000 pixels stays far below this as a PNG.
+constexpr size_t MaxCachedBytes = 64 * 1024 * 1024;
+
+} // namespace
 
 fs::path GetCachedWallpaperPath()
 {
@@ -14,12 +24,12 @@ fs::path GetCachedWallpaperPath()
 
 std::optional<std::string> LoadCachedWallpaper()
 {
-    const fs::path path = GetCachedWallpaperPath();
-    std::error_code error;
-    // Only a regular file: a folder or a pipe of that name is no cache.
-    if (!fs::is_regular_file(path, error))
+    // Only a regular file, read without blocking: a folder or a pipe of that name is no cache.
+    try {
+        return ReadRegularFile(GetCachedWallpaperPath(), MaxCachedBytes);
+    } catch (const std::system_error&) {
         return std::nullopt;
-    return ReadAllText(path);
+    }
 }
 
 void StoreCachedWallpaper(const std::string& png)

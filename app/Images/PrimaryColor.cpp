@@ -2,8 +2,8 @@
 #include "ImageUtils.h"
 
 #include "Log.h"
-#include "PictureDecoder.h"
 #include "TopColor.h"
+#include "WallpaperFile.h"
 #include "WallpaperPath.h"
 
 #include <cstdio>
@@ -33,7 +33,7 @@ std::optional<Color> GetPrimaryColorFromWallpaper()
         return std::nullopt;
     }
     Log::Debug("Getting top color...");
-    const QImage picture = PictureDecoder::DecodeFitted(QString::fromStdString(*path), 500);
+    const QImage picture = WallpaperFile::Read(*path).DecodeFitted(500);
     const auto result =
         FindTopColor(picture.constBits(), picture.width(), picture.height(), size_t(picture.bytesPerLine()));
     Log::Debug("Top color: {TopColor}", ArgbText(result.Top));

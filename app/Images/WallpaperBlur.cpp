@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "WallpaperBlur.h"
 
-#include "WallpaperPath.h"
-
-#include <algorithm>
+#include "CurrentDesktop.h"
 
 namespace Chimora {
 
@@ -12,41 +10,33 @@ WallpaperBlur::WallpaperBlur(ImageHandler onImage, ImageUtils::WallpaperChangedH
 {
 }
 
-WallpaperBlur::~WallpaperBlur()
-{
-    Cancel();
-    std::lock_guard lock(_mutex);
-    for (auto& run : _runs)
-        run.thread.join();
-}
+WallpaperBlur::~WallpaperBlur() = default;
 
 void WallpaperBlur::SetupWallpaperBlur()
 {
-    const uint64_t generation = ++_generation;
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::lock_guard lock(_mutex);
-    // Finished runs are joined here, so the list stays as short as the runs still going.
-    std::erase_if(_runs, [](Run& run) {
-        if (!*run.done)
-            return false;
-        run.thread.join();
-        return true;
+    const uint64_t generation = ++*_generation;
+    // The callbacks are called only through the guard, which the destructor closes before they go.
+    _work.Start([onImage = &_onImage, onChanged = &_onWallpaperChanged, latest = _generation,
+                 generation](const CancelGuard& guard) {
+        // The desktop is asked here, off the caller's thread, since it may read the process list.
+        if (SystemUtils::CurrentDesktop() == SystemUtils::Desktop::Other)
+            return;
+        const ImageUtils::WallpaperChangedHandler changed = [&](const std::optional<Color>& colour) {
+            if (*onChanged)
+                (*onChanged)(colour);
+        };
+        auto image = ImageUtils::LoadBackgroundImage(changed, guard);
+        guard.Run([&] {
+            if (generation == *latest && *onImage)
+                (*onImage)(std::move(image));
+        });
     });
-    _runs.push_back({std::thread([this, generation, done] {
-                         // The desktop is asked here, off the caller's thread, since it reads the process list.
-                         if (SystemUtils::IsSupportedDesktop()) {
-                             auto image = ImageUtils::LoadBackgroundImage(_onWallpaperChanged);
-                             if (generation == _generation && _onImage)
-                                 _onImage(std::move(image));
-                         }
-                         *done = true;
-                     }),
-                     done});
 }
 
 void WallpaperBlur::Cancel()
 {
-    ++_generation;
+    ++*_generation;
+    _work.Cancel();
 }
 
 } // namespace Chimora

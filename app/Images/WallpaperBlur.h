@@ -2,19 +2,18 @@
 #pragma once
 
 #include "ImageUtils.h"
+#include "WallpaperWork.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace Chimora {
 
 // Prepares the blurred wallpaper off the UI thread. Each run delivers its bitmap (none on failure) through the
 // image callback on the worker thread; the receiver moves it to the UI thread. A run that a later Start or Cancel
-// has overtaken delivers nothing, so the last request wins. The destructor waits for runs still going.
+// has overtaken delivers nothing, so the last request wins. Nothing waits for a run: the destructor cancels
+// them, and a run still going (a wallpaper that blocks, a large picture) ends on its own without any effect.
 class WallpaperBlur {
 public:
     using ImageHandler = std::function<void(std::shared_ptr<const QImage>)>;
@@ -30,16 +29,11 @@ public:
     void Cancel();
 
 private:
-    struct Run {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-
     ImageHandler _onImage;
     ImageUtils::WallpaperChangedHandler _onWallpaperChanged;
-    std::atomic<uint64_t> _generation{0};
-    std::mutex _mutex;
-    std::vector<Run> _runs;
+    std::shared_ptr<std::atomic<uint64_t>> _generation = std::make_shared<std::atomic<uint64_t>>(0);
+    // Last, so that its runs are cancelled before the callbacks go.
+    WallpaperWork _work;
 };
 
 } // namespace Chimora

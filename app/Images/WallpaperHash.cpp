@@ -3,7 +3,7 @@
 
 #include "AverageHash.h"
 #include "Log.h"
-#include "PictureDecoder.h"
+#include "WallpaperFile.h"
 #include "WallpaperPath.h"
 
 #include <cstring>
@@ -26,7 +26,12 @@ int64_t GetWallpaperHash(const std::string& path)
 {
     if (path.empty())
         return 0;
-    const QImage small = PictureDecoder::DecodeScaled(QString::fromStdString(path), QSize(8, 8));
+    return GetWallpaperHash(WallpaperFile::Read(path));
+}
+
+int64_t GetWallpaperHash(const WallpaperFile& file)
+{
+    const QImage small = file.DecodeScaled(QSize(8, 8));
     uint8_t grey[64];
     for (int y = 0; y < 8; ++y) {
         const uchar* row = small.constScanLine(y);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "WallpaperPath.h"
 
+#include "CurrentDesktop.h"
 #include "Log.h"
 #include "SystemUtils.h"
 
@@ -41,11 +42,33 @@ int HexValue(char c)
     return -1;
 }
 
+// notLocal tells a setting that names something other than a local file from one that names nothing.
+std::optional<std::string> AskPath(const std::string& arguments, bool& notLocal)
+{
+    const std::string output = ExecuteProcessesWithResult("gsettings", arguments);
+    notLocal = false;
+    if (Trim(output).empty())
+        return std::nullopt;
+    auto path = FileUriToPath(output);
+    if (!path) {
+        notLocal = true;
+        Log::Debug("gsettings wallpaper is not a local file: {Uri}", std::string(Trim(output)));
+    }
+    return path;
+}
+
+// GNOME keeps a second wallpaper for its dark style, shown while the desktop prefers dark.
+bool GnomePrefersDark()
+{
+    return Trim(ExecuteProcessesWithResult("gsettings", "get org.gnome.desktop.interface color-scheme")) ==
+           "'prefer-dark'";
+}
+
 } // namespace
 
 bool IsSupportedDesktop()
 {
-    return !FirstRunningProgram({"gnome-shell", "cinnamon-session"}).empty();
+    return CurrentDesktop() != Desktop::Other;
 }
 
 std::optional<std::string> FileUriToPath(std::string_view printed)
@@ -78,24 +101,24 @@ std::optional<std::string> FileUriToPath(std::string_view printed)
 
 std::optional<std::string> GetWallpaperPathFromGSettings()
 {
-    std::string arguments;
-    const std::string desktop = FirstRunningProgram({"gnome-shell", "cinnamon-session"});
-    if (desktop == "gnome-shell")
-        arguments = "get org.gnome.desktop.background picture-uri";
-    else if (desktop == "cinnamon-session")
-        arguments = "get org.cinnamon.desktop.background picture-uri";
-    else
+    const Desktop desktop = CurrentDesktop();
+    if (desktop == Desktop::Other)
         return std::nullopt;
-    const std::string output = ExecuteProcessesWithResult("gsettings", arguments);
+    // gsettings without a bus would start one, with a settings service behind it, that outlive the program.
+    if (!HasSessionBus())
+        return std::nullopt;
     std::optional<std::string> path;
-    if (!Trim(output).empty()) {
-        path = FileUriToPath(output);
-        if (!path) {
-            Log::Debug("gsettings wallpaper is not a local file: {Uri}", std::string(Trim(output)));
-            return std::nullopt;
-        }
+    bool notLocal = false;
+    if (desktop == Desktop::Gnome) {
+        if (GnomePrefersDark())
+            path = AskPath("get org.gnome.desktop.background picture-uri-dark", notLocal);
+        if (!path)
+            path = AskPath("get org.gnome.desktop.background picture-uri", notLocal);
+    } else {
+        path = AskPath("get org.cinnamon.desktop.background picture-uri", notLocal);
     }
-    Log::Debug("gsettings wallpaper file: {File}", path);
+    if (!notLocal)
+        Log::Debug("gsettings wallpaper file: {File}", path);
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "PictureDecoder.h"
 #include "PngEncoder.h"
+#include "WallpaperFile.h"
 #include "WallpaperPath.h"
 
 #include <algorithm>
@@ -42,12 +43,18 @@ std::optional<BlurredWallpaperItem> LoadWallpaperFromCache(int64_t expected)
     struct Cached {
         std::optional<std::string> bytes;
         std::shared_ptr<const QImage> image;
+        std::string problem; // the bytes are no picture
     };
     auto cached = std::async(std::launch::async, [] {
-        Cached result{FileUtils::LoadCachedWallpaper(), nullptr};
-        if (result.bytes && !result.bytes->empty())
-            result.image = std::make_shared<const QImage>(PictureDecoder::DecodeBytes(
-                QByteArray::fromRawData(result.bytes->data(), qsizetype(result.bytes->size()))));
+        Cached result{FileUtils::LoadCachedWallpaper(), nullptr, {}};
+        if (result.bytes && !result.bytes->empty()) {
+            try {
+                result.image = std::make_shared<const QImage>(PictureDecoder::DecodeBytes(
+                    QByteArray::fromRawData(result.bytes->data(), qsizetype(result.bytes->size()))));
+            } catch (const std::runtime_error& e) {
+                result.problem = e.what();
+            }
+        }
         return result;
     });
     if (GetWallpaperHash() != expected)
@@ -57,6 +64,12 @@ std::optional<BlurredWallpaperItem> LoadWallpaperFromCache(int64_t expected)
         return std::nullopt;
     if (result.bytes->empty()) {
         Log::Error("Wallpaper stream is empty");
+        return std::nullopt;
+    }
+    // A damaged file (a crash of another program, a full disk in an older version) is no cache: the background
+    // is made again from the wallpaper and replaces it.
+    if (!result.image) {
+        Log::Warning("The cached background cannot be decoded and is made again: {Reason}", result.problem);
         return std::nullopt;
     }
     Log::Debug("Loaded wallpaper");
@@ -73,7 +86,10 @@ std::optional<BlurredWallpaperItem> LoadWallpaperFromSource()
         Log::Error("Cannot create background from wallpaper source, the file doesn't exist. {Filename}", *path);
         return std::nullopt;
     }
-    QImage picture = PictureDecoder::DecodeFitted(QString::fromStdString(*path), BackgroundSide);
+    // Read once: a slideshow's hash is that of the very picture the background is made from.
+    const WallpaperFile file = WallpaperFile::Read(*path);
+    QImage picture = file.DecodeFitted(BackgroundSide);
+    const int64_t hash = GetWallpaperHash(file);
     ProcessBackground(picture);
     const std::string png = EncodePng(picture);
     FileUtils::StoreCachedWallpaper(png);
@@ -83,7 +99,7 @@ std::optional<BlurredWallpaperItem> LoadWallpaperFromSource()
     }
     Log::Debug("Loaded wallpaper");
     // PNG keeps every pixel, so the processed picture is what decoding the bytes would give.
-    return BlurredWallpaperItem(std::make_shared<const QImage>(std::move(picture)), GetWallpaperHash(*path));
+    return BlurredWallpaperItem(std::make_shared<const QImage>(std::move(picture)), hash);
 }
 
 std::optional<BlurredWallpaperItem> LoadWallpaper(int64_t expected)

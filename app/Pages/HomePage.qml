@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chimora
 
@@ -10,6 +11,9 @@ Item {
     // AddNewAlert(), ToggleEnabled(id), EditAlert(id) and DeleteAlert(id).
     property var viewModel: null
     readonly property bool hasAlerts: viewModel ? viewModel.HasAlerts === true : false
+    // The room either side of the cards: 20, or more on a wide window, where the cards keep to the page's
+    // widest and stay centred.
+    readonly property real sideMargin: Math.max(20, (width - FluentColors.pageMaxWidth) / 2)
 
     Column {
         objectName: "EmptyState"
@@ -32,12 +36,20 @@ Item {
     }
 
     // The list and the button over it are made when the first alert shows and kept from then on: a start
-    // without alerts draws only the placeholder.
-    Loader {
-        objectName: "AlertListLoader"
-        anchors.fill: parent
-        active: page.hasAlerts || item !== null
-        sourceComponent: Item {
+    // without alerts draws only the placeholder. Made by hand rather than by a Loader, whose own context would cut
+    // the list off from the page's.
+    property Item alertList: null
+    onHasAlertsChanged: makeAlertList()
+    Component.onCompleted: makeAlertList()
+    function makeAlertList() {
+        if (hasAlerts && !alertList)
+            alertList = alertListComponent.createObject(page)
+    }
+    Component {
+        id: alertListComponent
+        Item {
+            objectName: "AlertList"
+            anchors.fill: parent
             Item {
                 id: header
                 objectName: "Header"
@@ -46,8 +58,8 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.leftMargin: 20
-                anchors.rightMargin: 20
+                anchors.leftMargin: page.sideMargin
+                anchors.rightMargin: page.sideMargin
                 anchors.topMargin: 20
                 height: createButton.implicitHeight
                 visible: page.hasAlerts
@@ -78,15 +90,17 @@ Item {
                     clip: true
                     topMargin: 30
                     bottomMargin: 20
-                    leftMargin: 20
-                    rightMargin: 20
+                    leftMargin: page.sideMargin
+                    rightMargin: page.sideMargin
+                    // The list starts at its left margin; a margin that grows with the window moves it along.
+                    onLeftMarginChanged: contentX = -leftMargin
                     spacing: 10
                     boundsBehavior: Flickable.StopAtBounds
                     reuseItems: false
 
                     delegate: AlertCard {
                         required property var model
-                        width: ListView.view.width - 40
+                        width: ListView.view.width - 2 * page.sideMargin
                         alertId: model.Id
                         title: model.Title
                         formattedTimePeriod: model.FormattedTimePeriod

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Chimora
@@ -27,7 +28,8 @@ Item {
 
         ColumnLayout {
             id: column
-            width: scroller.availableWidth
+            x: (scroller.availableWidth - width) / 2
+            width: Math.min(scroller.availableWidth, FluentColors.pageMaxWidth)
             spacing: 8
 
             component SectionHeader: Text {
@@ -134,6 +136,7 @@ Item {
                       description: qsTr("Include system sounds."), symbol: "Speaker", shown: true }
                 ]
                 delegate: SettingsCard {
+                    id: switchCard
                     required property var modelData
                     objectName: modelData.name + "Card"
                     Layout.fillWidth: true
@@ -142,10 +145,10 @@ Item {
                     header: modelData.header
                     description: modelData.description
                     ToggleSwitch {
-                        objectName: modelData.name + "Switch"
-                        checked: page.ready && page.viewModel[modelData.name] === true
-                        Accessible.name: modelData.header
-                        onToggled: page.viewModel[modelData.name] = checked
+                        objectName: switchCard.modelData.name + "Switch"
+                        checked: page.ready && page.viewModel[switchCard.modelData.name] === true
+                        Accessible.name: switchCard.modelData.header
+                        onToggled: page.viewModel[switchCard.modelData.name] = checked
                     }
                 }
             }

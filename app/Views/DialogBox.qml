@@ -20,7 +20,7 @@ ContentDialog {
     function show(from, shown) {
         service = from
         request = shown
-        if (request.contentSource.toString().length > 0)
+        if (String(request.contentSource).length > 0)
             body.setSource(request.contentSource, request.dataContext ? { dataContext: request.dataContext } : {})
         else if (request.contentComponent)
             body.sourceComponent = request.contentComponent
@@ -51,7 +51,6 @@ ContentDialog {
         id: textContent
         Text {
             objectName: "DialogText"
-            text: dialog.request ? dialog.request.text : ""
             wrapMode: Text.Wrap
             color: FluentColors.text
             font.pixelSize: 14
@@ -64,6 +63,9 @@ ContentDialog {
         width: parent.width
         height: dialog.fullSizeDesired ? parent.height : implicitHeight
         onLoaded: {
+            // The plain text is bound here: made by the loader, it cannot see this dialog's names.
+            if (sourceComponent === textContent)
+                (item as Text).text = Qt.binding(() => dialog.request ? dialog.request.text : "")
             // A component's content gets the data context once made; a document's got it as it was made.
             if (sourceComponent && sourceComponent !== textContent && dialog.request && dialog.request.dataContext
                     && "dataContext" in item)

@@ -12,8 +12,8 @@ Item {
     readonly property DialogRequest request: service.Current
     readonly property DialogRequest stackedRequest: service.Stacked
     // The dialog on show, or null; and the message box over it, or null.
-    readonly property var dialog: loader.item
-    readonly property var stackedDialog: stackedLoader.item
+    readonly property Popup dialog: loader.item as Popup
+    readonly property Popup stackedDialog: stackedLoader.item as Popup
 
     Component.onCompleted: service.Attach(host)
 

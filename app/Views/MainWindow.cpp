@@ -3,6 +3,7 @@
 
 #include "AccentColor.h"
 #include "AppName.h"
+#include "CurrentDesktop.h"
 #include "HomePageViewModel.h"
 #include "Log.h"
 #include "SettingsStore.h"
@@ -10,6 +11,7 @@
 #include "Theme.h"
 #include "UiThread.h"
 #include "WallpaperBlur.h"
+#include "WallpaperWork.h"
 #include "WindowSize.h"
 #include "WindowTransparency.h"
 
@@ -41,7 +43,8 @@ void MainWindow::SetupAccentColorOnce()
     // After the window's background when the window is made at start; without the window when it is held back.
     if (std::exchange(_accentSetUp, true))
         return;
-    DesktopUtils::SetupAccentColor(_settings);
+    _accentWork = std::make_unique<WallpaperWork>();
+    DesktopUtils::SetupAccentColor(_settings, *_accentWork);
 }
 
 QUrl MainWindow::Source()
@@ -77,7 +80,7 @@ bool MainWindow::CreateWindow()
         WindowSize::Initial(WindowSize::Minimum.width(), WindowSize::Minimum.height(), available.size()));
     _window->resize(WindowSize::Initial(settings.Width, settings.Height, available.size()));
     // GNOME places new windows itself.
-    if (available.isValid() && !SystemUtils::IsProcessRunning("gnome-shell"))
+    if (available.isValid() && SystemUtils::CurrentDesktop() != SystemUtils::Desktop::Gnome)
         _window->setPosition(available.center() - QPoint(_window->width() / 2, _window->height() / 2));
 
     // A program that lives in the tray keeps little while hidden: the scene graph goes with the window's
@@ -114,6 +117,7 @@ bool MainWindow::CreateWindow()
 MainWindow::~MainWindow()
 {
     _wallpaperBlur.reset();
+    _accentWork.reset();
     // A size write still running must finish before the program's files go away.
     QThreadPool::globalInstance()->waitForDone();
 }
@@ -263,8 +267,9 @@ void MainWindow::WriteSizeInBackground()
 
 void MainWindow::Detach()
 {
-    // A blur under way writes the settings; it ends while the program's services are all still there.
+    // Wallpaper work under way is cancelled while the program's services are all still there.
     _wallpaperBlur.reset();
+    _accentWork.reset();
     if (_window)
         _window->disconnect(this);
     _window = nullptr;

@@ -26,6 +26,7 @@ namespace Chimora {
 
 class SettingsStore;
 class WallpaperBlur;
+class WallpaperWork;
 
 // The program's only window: the navigation pane with its pages, the live-alert badge, and the rules for
 // minimizing, hiding and coming back. A start hidden in the tray leaves the QML engine, the window and its pages
@@ -95,7 +96,8 @@ private:
 
     std::shared_ptr<WallpaperImageProvider::Slot> _wallpaperSlot = std::make_shared<WallpaperImageProvider::Slot>();
     int _wallpaperNumber = 0;
-    // Last, so its runs are over before anything they reach goes.
+    // Last, so their runs are cancelled before anything they reach goes.
+    std::unique_ptr<WallpaperWork> _accentWork;
     std::unique_ptr<WallpaperBlur> _wallpaperBlur;
 };
 

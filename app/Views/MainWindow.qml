@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Chimora
 
 FluentWindow {
@@ -26,7 +26,7 @@ FluentWindow {
         anchors.fill: parent
         source: window.viewModel.Wallpaper
         fillMode: Image.PreserveAspectCrop
-        visible: source.toString().length > 0
+        visible: String(source).length > 0
         asynchronous: true
         // Each bitmap is shown once; a new one comes under a new address.
         cache: false
@@ -83,9 +83,11 @@ FluentWindow {
                     objectName: page
                     anchors.fill: parent
                     visible: frameView.tag === tag
-                    active: visible || item !== null
+                    // Kept once made: the first load ends the binding.
+                    active: visible
                     source: ViewLocator.Locate(page)
                     onLoaded: {
+                        active = true
                         if (page === "HomePage")
                             item.viewModel = Qt.binding(() => window.homePage)
                     }

@@ -5,11 +5,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +48,8 @@ struct SpawnSetup {
 };
 
 // The file name of the program a process runs: the executable it was started from, or, where that cannot be
-// read (another user's process), the first word of its command line. Never the 15-character "comm" name.
+// read (a process that keeps its memory private), the first word of its command line. Never the 15-character "comm"
+// name.
 std::string ProgramName(const std::filesystem::path& process)
 {
     std::error_code error;
@@ -63,7 +67,57 @@ std::string ProgramName(const std::filesystem::path& process)
     return std::filesystem::path(first).filename().string();
 }
 
+std::mutex RootMutex;
+std::filesystem::path Root = "/proc";
+
+// The kernel's value for a process outside any login session.
+constexpr std::string_view NoSession = "4294967295";
+
+std::optional<std::string> SessionOf(const std::filesystem::path& process)
+{
+    std::ifstream file(process / "sessionid");
+    std::string session;
+    if (!(file >> session) || session == NoSession)
+        return std::nullopt;
+    return session;
+}
+
+// Who we are, as the process table tells it: the owner of our own entry and our login session.
+struct Self {
+    uid_t owner = 0;
+    std::optional<std::string> session;
+};
+
+std::optional<Self> ReadSelf(const std::filesystem::path& root)
+{
+    struct stat info {};
+    if (::stat((root / "self").c_str(), &info) != 0)
+        return std::nullopt;
+    return Self{info.st_uid, SessionOf(root / "self")};
+}
+
+bool IsOurs(const std::filesystem::path& process, const Self& self)
+{
+    struct stat info {};
+    if (::stat(process.c_str(), &info) != 0 || info.st_uid != self.owner)
+        return false;
+    // Without a session of our own (no login session, or a system that keeps none) the user alone decides.
+    return !self.session || SessionOf(process) == self.session;
+}
+
 } // namespace
+
+void SetProcessTableRoot(std::filesystem::path root)
+{
+    std::lock_guard lock(RootMutex);
+    Root = root.empty() ? std::filesystem::path("/proc") : std::move(root);
+}
+
+std::filesystem::path ProcessTableRoot()
+{
+    std::lock_guard lock(RootMutex);
+    return Root;
+}
 
 bool IsProcessRunning(const std::string& name)
 {
@@ -74,10 +128,16 @@ std::string FirstRunningProgram(std::initializer_list<std::string_view> names)
 {
     // The position of the best name found so far; the pass ends early once the first name is found.
     size_t best = names.size();
+    const std::filesystem::path root = ProcessTableRoot();
+    const auto self = ReadSelf(root);
+    if (!self)
+        return {};
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
         const std::string pid = entry.path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (!IsOurs(entry.path(), *self))
             continue;
         const std::string program = ProgramName(entry.path());
         for (size_t i = 0; i < best; ++i)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -8,11 +9,18 @@
 
 namespace Chimora::SystemUtils {
 
-// Whether a process of this name runs, for any user.
+// Whether a process of this name runs as this user, in this login session where the system keeps sessions.
+// Another user's processes never count: anyone can start a program under any name.
 bool IsProcessRunning(const std::string& name);
-// The first of these program names, in the order given, that a process of any user runs, or an empty text;
-// one pass over the processes, however many names are asked about.
+// The first of these program names, in the order given, that a process of this user (and session) runs, or an
+// empty text; one pass over the processes, however many names are asked about.
 std::string FirstRunningProgram(std::initializer_list<std::string_view> names);
+
+// The process table the two checks above read: /proc, or a folder laid out the same way (one folder per process
+// id with its "exe" link, "cmdline" and "sessionid", and "self" for this process) that a test sets so that a
+// stand-in desktop of its own is seen by it alone. An empty path restores /proc. Safe to call from any thread.
+void SetProcessTableRoot(std::filesystem::path root);
+std::filesystem::path ProcessTableRoot();
 
 // Splits an argument text into arguments without a shell: blanks separate them; '...' keeps its content as
 // written; "..." keeps it too but lets a backslash escape ", \, $ and `; a backslash outside quotes escapes

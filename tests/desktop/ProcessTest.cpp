@@ -9,8 +9,12 @@
 #include <ostream>
 
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 #include <system_error>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +112,58 @@ TEST(IsProcessRunning, FirstRunningProgramFollowsTheOrderAsked)
     EXPECT_EQ(FirstRunningProgram({"chimora-no-such-program", "chimora-desktop-session"}), "chimora-desktop-session");
     EXPECT_EQ(FirstRunningProgram({"chimora-desktop", "chimora-no-such-program"}), "");
     EXPECT_EQ(FirstRunningProgram({}), "");
+}
+
+// Anyone can start a program under any name: another user's process never counts.
+TEST(IsProcessRunning, CountsOnlyThisUsersProcesses)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process as another user";
+    const fs::path folder = fs::temp_directory_path() / ("chimora-other-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path exe = folder / "chimora-other-user-shell";
+    fs::copy_file("/bin/sleep", exe, fs::copy_options::overwrite_existing);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0)
+            ::execl(exe.c_str(), "chimora", "600", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    Support::RunningCopy own(folder / "chimora-own-user-shell");
+    Support::WaitUntil([&] {
+        std::error_code error;
+        return fs::read_symlink("/proc/" + std::to_string(other) + "/exe", error) == exe;
+    });
+    EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-other-user-shell"));
+    EXPECT_TRUE(SystemUtils::IsProcessRunning("chimora-own-user-shell"));
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    fs::remove_all(folder);
+}
+
+// A test sets the process table it is judged by, so that a stand-in desktop of one suite is never seen by another.
+TEST(IsProcessRunning, ReadsTheProcessTableATestSets)
+{
+    Support::TempHome home;
+    Support::RunningCopy running(home.Path() / "chimora-desktop-session");
+    const fs::path table = home.Path() / "proc";
+    fs::create_directories(table / "self");
+    fs::create_directories(table / "7");
+    fs::create_symlink("/usr/bin/chimora-table-shell", table / "7" / "exe");
+    ASSERT_EQ(SystemUtils::ProcessTableRoot(), "/proc");
+    SystemUtils::SetProcessTableRoot(table);
+    EXPECT_TRUE(SystemUtils::IsProcessRunning("chimora-table-shell"));
+    EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-desktop-session"));
+    // A process of another login session than ours is not ours.
+    Support::WriteFile(table / "self" / "sessionid", "3");
+    Support::WriteFile(table / "7" / "sessionid", "4");
+    EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-table-shell"));
+    Support::WriteFile(table / "7" / "sessionid", "3");
+    EXPECT_TRUE(SystemUtils::IsProcessRunning("chimora-table-shell"));
+    SystemUtils::SetProcessTableRoot({});
+    EXPECT_FALSE(SystemUtils::IsProcessRunning("chimora-table-shell"));
+    EXPECT_TRUE(SystemUtils::IsProcessRunning("chimora-desktop-session"));
 }
 
 TEST(ApplicationVersion, IsTheProjectVersion)

@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "ImagesTestSupport.h"
 
+#include "ProcessUtils.h"
 #include "TestSupport.h"
+#include "WallpaperWork.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
-#include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace Chimora::Support {
@@ -99,54 +100,77 @@ int MaxDifferenceToExactBlur(const QImage& input, const QImage& blurred, double 
     return worst;
 }
 
+FakeProcesses::FakeProcesses()
+    : _root(fs::temp_directory_path() /
+            ("chimora-proc-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
+      _previous(SystemUtils::ProcessTableRoot())
+{
+    fs::create_directories(_root / "self");
+    std::string session = "4294967295";
+    if (std::ifstream own("/proc/self/sessionid"); own)
+        own >> session;
+    WriteFile(_root / "self" / "sessionid", session);
+    SystemUtils::SetProcessTableRoot(_root);
+}
+
+FakeProcesses::~FakeProcesses()
+{
+    SystemUtils::SetProcessTableRoot(_previous);
+    std::error_code error;
+    fs::remove_all(_root, error);
+}
+
+void FakeProcesses::Add(const fs::path& program, std::optional<uid_t> owner, std::optional<std::string> session)
+{
+    const fs::path entry = _root / std::to_string(_next++);
+    fs::create_directories(entry);
+    fs::create_symlink(program, entry / "exe");
+    WriteFile(entry / "cmdline", program.string() + '\0');
+    WriteFile(entry / "sessionid", session.value_or(ReadFile(_root / "self" / "sessionid")));
+    if (owner && ::chown(entry.c_str(), *owner, *owner) != 0)
+        throw std::runtime_error("could not give a stand-in process to another user");
+}
+
+void FakeProcesses::SetOwnSession(const std::string& session)
+{
+    WriteFile(_root / "self" / "sessionid", session);
+}
+
 FakeDesktop::FakeDesktop() : _folder(fs::temp_directory_path() / ("chimora-desktop-" + std::to_string(::getpid())))
 {
     fs::create_directories(_folder);
-    WriteFile(_folder / "gsettings", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\n"
-                                     "cat \"$(dirname \"$0\")/output\"\n");
+    // The key asked is the last argument; a file of its name answers for it, "output" for every other.
+    WriteFile(_folder / "gsettings",
+              "#!/bin/sh\ndir=\"$(dirname \"$0\")\"\n"
+              "printf '%s\\n' \"$@\" > \"$dir/arguments\"\n"
+              "for key; do :; done\n"
+              "if [ -e \"$dir/key-$key\" ]; then cat \"$dir/key-$key\"; else cat \"$dir/output\"; fi\n");
     fs::permissions(_folder / "gsettings", fs::perms::owner_all);
     SetOutput("");
-    // A copy of cat reading a pipe only we hold: if this test dies, the pipe closes and the stand-in ends too,
-    // so no other suite on the machine takes it for a desktop session.
-    fs::copy_file("/bin/cat", _folder / "gnome-shell", fs::copy_options::overwrite_existing);
-    const std::string program = (_folder / "gnome-shell").string();
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    int input[2];
-    if (::pipe2(input, O_CLOEXEC) != 0)
-        throw std::runtime_error("could not make a pipe for the stand-in gnome-shell");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    const int started = ::posix_spawn(&_shell, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(input[0]);
-    _keepAlive = input[1];
-    if (started != 0)
-        throw std::runtime_error("could not start the stand-in gnome-shell");
-    // The spawn returns once the new program is mapped, a moment before the kernel gives the process its new
-    // name; until then the process list would not show it.
-    const fs::path comm = fs::path("/proc") / std::to_string(_shell) / "comm";
-    while (ReadFile(comm) != "gnome-shell\n")
-        std::this_thread::yield();
-    if (const char* path = std::getenv("PATH"))
-        _oldPath = path;
-    ::setenv("PATH", (_folder.string() + ":" + _oldPath.value_or("/usr/bin:/bin")).c_str(), 1);
+    _processes.Add("/usr/bin/gnome-shell");
+    const char* path = std::getenv("PATH");
+    _environment.Set("PATH", _folder.string() + ":" + (path ? path : "/usr/bin:/bin"));
+    _environment.Set("XDG_CURRENT_DESKTOP", std::nullopt);
+    _environment.Set("XDG_SESSION_DESKTOP", std::nullopt);
+    _environment.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (_folder / "bus").string());
 }
 
 FakeDesktop::~FakeDesktop()
 {
-    ::close(_keepAlive);
-    ::kill(_shell, SIGKILL);
-    ::waitpid(_shell, nullptr, 0);
-    if (_oldPath)
-        ::setenv("PATH", _oldPath->c_str(), 1);
     std::error_code error;
     fs::remove_all(_folder, error);
 }
 
 void FakeDesktop::SetOutput(const std::string& printed)
 {
+    std::error_code error;
+    fs::remove(_folder / "output", error);
     WriteFile(_folder / "output", printed);
+}
+
+void FakeDesktop::SetKey(const std::string& key, const std::string& printed)
+{
+    WriteFile(_folder / ("key-" + key), printed);
 }
 
 void FakeDesktop::SetWallpaper(const fs::path& file)
@@ -154,9 +178,44 @@ void FakeDesktop::SetWallpaper(const fs::path& file)
     SetOutput("'" + FileUri(file) + "'\n");
 }
 
+void FakeDesktop::Block()
+{
+    std::error_code error;
+    fs::remove(_folder / "output", error);
+    fs::remove(_folder / "hold", error);
+    if (::mkfifo((_folder / "hold").c_str(), 0600) != 0)
+        throw std::runtime_error("could not make the FIFO that holds gsettings");
+    fs::create_hard_link(_folder / "hold", _folder / "output");
+}
+
+void FakeDesktop::Release(const std::string& printed)
+{
+    // Once gsettings has been started it opens the FIFO, and opening it for writing waits for that; only then do
+    // later runs get a plain file.
+    if (!WaitUntil([&] { return !LastArguments().empty(); }))
+        throw std::runtime_error("gsettings was never asked");
+    std::ofstream fifo(_folder / "hold");
+    WriteFile(_folder / "output.new", printed);
+    fs::rename(_folder / "output.new", _folder / "output");
+    fifo << printed;
+}
+
+bool WaitForWallpaperWork()
+{
+    // Only a guard against a hang, not a measure of speed.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (WallpaperWork::Running() != 0) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 std::string FakeDesktop::LastArguments() const
 {
-    return ReadFile(_folder / "arguments");
+    std::error_code error;
+    return fs::exists(_folder / "arguments", error) ? ReadFile(_folder / "arguments") : std::string();
 }
 
 std::string FileUri(const fs::path& file)

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WallpaperBlur.h"
 #include "WallpaperPath.h"
+#include "WallpaperWork.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -14,6 +15,8 @@
 
 #include <ostream>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <sys/stat.h>
@@ -242,8 +245,20 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               Stored::Unchanged,
                               std::nullopt,
-                              {"ERR Error loading wallpaper.\n\nMessage:\nCould not decode the picture ",
-                               "\n\nStacktrace:\n"}}),
+                              // The user's picture, not our fault: a warning, once.
+                              {"WRN The wallpaper cannot be read, so the window has no background from it: "}},
+                    // A damaged cache is a miss: the background is made again from the wallpaper and replaces it.
+                    CacheCase{"UndecodableCachedImage",
+                              [](auto& t) {
+                                  Point(t, t.one);
+                                  Prime(t);
+                                  Support::WriteFile(t.Cache(), "\x89PNG\r\n\x1a\n damaged");
+                              },
+                              true,
+                              false,
+                              Stored::Unchanged,
+                              std::nullopt,
+                              {"WRN The cached background cannot be decoded and is made again: "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallpaperCacheTest, BackgroundIsFittedBlurredFadedAndBrightened)
@@ -274,6 +289,26 @@ TEST_F(WallpaperCacheTest, SetupWallpaperBlurDeliversTheImageFromAWorker)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width(), 1000);
     EXPECT_EQ(ImageUtils::ToHex(changed.get_future().get()), "#DC4646");
+}
+
+// A wallpaper run that blocks (here gsettings, as on a hung network mount) holds up neither the start of a run nor
+// the end of its owner, and once abandoned it changes nothing.
+TEST_F(WallpaperCacheTest, NothingWaitsForARunThatBlocks)
+{
+    desktop.Block();
+    std::atomic<int> effects = 0;
+    auto startAndEnd = std::async(std::launch::async, [&] {
+        WallpaperBlur blur([&](std::shared_ptr<const QImage>) { ++effects; },
+                           [&](const std::optional<Color>&) { ++effects; });
+        blur.SetupWallpaperBlur();
+    });
+    const bool ended = startAndEnd.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    desktop.Release("'" + Support::FileUri(one) + "'\n");
+    EXPECT_TRUE(ended) << "the blur's owner waited for a run that blocks";
+    startAndEnd.get();
+    ASSERT_TRUE(Support::WaitForWallpaperWork());
+    EXPECT_EQ(effects, 0);
+    EXPECT_EQ(SettingsText(), "");
 }
 
 } // namespace

@@ -64,9 +64,12 @@ TEST_F(GSettingsTest, AnythingButALocalFileUriGivesNoPath)
 
 TEST(SupportedDesktop, IsAskedAnewAtEveryCall)
 {
-    if (SystemUtils::IsSupportedDesktop())
-        GTEST_SKIP() << "a gnome-shell or cinnamon-session already runs on this machine";
     Support::TempHome home;
+    // The machine's own processes are not asked: a stand-in desktop elsewhere changes nothing here.
+    Support::FakeProcesses none;
+    Support::ScopedEnvironment environment;
+    environment.Set("XDG_CURRENT_DESKTOP", std::nullopt);
+    environment.Set("XDG_SESSION_DESKTOP", std::nullopt);
     {
         Support::FakeDesktop desktop;
         desktop.SetOutput("'file:///w.png'\n");

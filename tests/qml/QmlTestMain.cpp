@@ -8,13 +8,21 @@
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 void qml_register_types_Chimora();
+
+namespace {
+// A binding loop is a fault of the view even when every check passes: the run fails if one was printed.
+std::atomic<int> bindingLoops{0};
+} // namespace
 
 // Runs the QML tests against the program's own module, as compiled into it, in a home folder of their own.
 class Setup : public QObject {
@@ -41,6 +49,11 @@ public slots:
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings)
+                if (warning.description().contains(QLatin1String("Binding loop detected")))
+                    ++bindingLoops;
+        });
         qml_register_types_Chimora();
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->addImageProvider(QStringLiteral("symbol"), new Chimora::SymbolIconProvider);
@@ -57,6 +70,15 @@ private:
     std::unique_ptr<QTemporaryDir> _home;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(chimora_qml, Setup)
+int main(int argc, char** argv)
+{
+    Setup setup;
+    const int failed = quick_test_main_with_setup(argc, argv, "chimora_qml", nullptr, &setup);
+    if (failed == 0 && bindingLoops > 0) {
+        std::fprintf(stderr, "FAIL: %d binding loops printed (the QWARN lines above)\n", bindingLoops.load());
+        return 1;
+    }
+    return failed;
+}
 
 #include "QmlTestMain.moc"

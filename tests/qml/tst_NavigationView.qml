@@ -12,7 +12,7 @@ Item {
         anchors.fill: parent
         settingsText: "Einstellungen"
         menuItems: [
-            NavigationViewItem { id: alerts; text: "Alerts"; tag: "HomePage"; symbol: "AlertUrgent"; badgeValue: 3; badgeVisible: true }
+            NavigationViewItem { id: alerts; text: "Alerts"; tag: "HomePage"; symbol: "AlertUrgent"; badgeValue: 3; badgeVisible: true; badgeName: "AlertsBadge" }
         ]
         footerMenuItems: [
             NavigationViewItem { id: help; text: "Help"; tag: "HelpPage"; visible: false }
@@ -83,8 +83,30 @@ Item {
             verify(alerts.activeFocus, "Tab goes from the pane's button to the first item")
             keyClick(Qt.Key_Tab)
             verify(nav.settingsItem.activeFocus, "Tab skips the hidden help item")
-            verify(help.contentItem.item === null, "the hidden item made no content")
-            verify(alerts.contentItem.item !== null, "a shown item made its content")
+            verify(help.contentItem === null, "the hidden item made no content")
+            verify(alerts.contentItem !== null, "a shown item made its content")
+        }
+
+        // Closed or open, the count keeps clear of the symbol and shows all of its digits inside its item.
+        function test_the_badge_leaves_the_symbol_clear_and_shows_every_digit() {
+            alerts.badgeValue = 1239
+            for (const open of [false, true]) {
+                nav.isPaneOpen = open
+                tryCompare(alerts, "width", open ? nav.openPaneLength : nav.compactPaneLength)
+                const badge = findChild(alerts, "AlertsBadge")
+                const icon = alerts.contentItem.children[0]
+                const b = badge.mapToItem(alerts, 0, 0, badge.width, badge.height)
+                const i = icon.mapToItem(alerts, 0, 0, icon.width, icon.height)
+                const where = open ? "open" : "closed"
+                verify(b.x >= 0 && b.x + b.width <= alerts.width && b.y >= 0 && b.y + b.height <= alerts.height,
+                       where + ": inside its item")
+                verify(b.x >= i.x + i.width || b.x + b.width <= i.x || b.y >= i.y + i.height || b.y + b.height <= i.y,
+                       where + ": clear of the symbol")
+                verify(badge.width >= badge.label.implicitWidth + 8, where + ": every digit")
+                compare(badge.label.text, "1239")
+            }
+            nav.isPaneOpen = false
+            alerts.badgeValue = 3
         }
 
         function test_hidden_item_is_selectable_by_code() {

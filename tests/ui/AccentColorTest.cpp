@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "TestSupport.h"
 #include "Theme.h"
+#include "WallpaperWork.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -86,6 +89,10 @@ TEST_F(AccentColorTest, ChangeFollowsItsTwoFlags)
 // that names the setting.
 TEST_F(AccentColorTest, StartOffTheSupportedDesktopsTakesOnlyTheOverride)
 {
+    // Whatever this machine runs, this session names another desktop.
+    Support::FakeProcesses processes;
+    Support::ScopedEnvironment environment;
+    environment.Set("XDG_CURRENT_DESKTOP", "KDE");
     struct Case {
         const char* name;
         std::optional<std::string> override;
@@ -103,7 +110,8 @@ TEST_F(AccentColorTest, StartOffTheSupportedDesktopsTakesOnlyTheOverride)
         Theme::Instance().SetCustomAccent(QColor());
         Store(c.override, c.wallpaper);
         const size_t before = log.CountContaining("AccentColorOverride");
-        SetupAccentColor(store);
+        WallpaperWork work;
+        SetupAccentColor(store, work);
         EXPECT_EQ(ShownAccent(), c.shown) << ShownAccent().name().toStdString();
         EXPECT_EQ(log.CountContaining("AccentColorOverride") - before, c.warnings);
         EXPECT_EQ(store.Read().AccentColor, c.wallpaper);
@@ -111,7 +119,8 @@ TEST_F(AccentColorTest, StartOffTheSupportedDesktopsTakesOnlyTheOverride)
 }
 
 // On a supported desktop the override wins, then the stored wallpaper colour, and only without either is the
-// wallpaper read. SetupAccentColor returns before the UI thread has run anything: it never waits for it.
+// wallpaper read, on a run of its own. SetupAccentColor returns before the UI thread has run anything: it never
+// waits for it.
 TEST_F(AccentColorTest, StartOnGnomeTakesOverrideThenStoredColourThenTheWallpaper)
 {
     Support::FakeDesktop desktop;
@@ -140,14 +149,38 @@ TEST_F(AccentColorTest, StartOnGnomeTakesOverrideThenStoredColourThenTheWallpape
         Store(c.override, c.wallpaper);
         const size_t before = log.Count(c.line);
         const size_t reads = log.Count("DBG Getting top color...");
-        SetupAccentColor(store);
+        WallpaperWork work;
+        SetupAccentColor(store, work);
         EXPECT_EQ(Theme::Instance().Accent(), Desktop);
+        ASSERT_TRUE(Support::WaitForWallpaperWork());
         EXPECT_EQ(ShownAccent(), c.shown) << ShownAccent().name().toStdString();
         EXPECT_EQ(log.Count(c.line), before + 1);
         EXPECT_EQ(log.Count("DBG Getting top color...") - reads, c.readsWallpaper ? 1u : 0u);
         EXPECT_EQ(store.Read().AccentColor, c.stored);
     }
     EXPECT_EQ(log.CountContaining("AccentColor"), 1u); // the warning about "#zz"
+}
+
+// The window's start does not wait for the wallpaper (a large picture takes seconds, one on a hung mount for
+// ever), nor does its end: the run is abandoned and changes nothing after.
+TEST_F(AccentColorTest, NeitherTheStartNorTheEndWaitsForTheWallpaper)
+{
+    Support::FakeDesktop desktop;
+    const fs::path picture = home.Path() / "sea.png";
+    ASSERT_TRUE(Support::MakeUniform(30, 20, qRgb(40, 90, 200)).save(QString::fromStdString(picture.string())));
+    Store(std::nullopt, std::nullopt);
+    desktop.Block();
+    auto startAndEnd = std::async(std::launch::async, [this] {
+        WallpaperWork work;
+        SetupAccentColor(store, work);
+    });
+    const bool ended = startAndEnd.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    desktop.Release("'" + Support::FileUri(picture) + "'\n");
+    EXPECT_TRUE(ended) << "the start waited for the wallpaper";
+    startAndEnd.get();
+    ASSERT_TRUE(Support::WaitForWallpaperWork());
+    EXPECT_EQ(store.Read().AccentColor, std::nullopt);
+    EXPECT_EQ(ShownAccent(), Desktop);
 }
 
 TEST_F(AccentColorTest, ThemeDerivesThreeLighterAndThreeDarkerShades)

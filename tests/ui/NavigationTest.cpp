@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStringList>
 
 namespace Chimora {
 namespace {
@@ -61,6 +62,30 @@ TEST(ViewLocator, FindsPagesByNameAndNothingOutsideTheModule)
         EXPECT_TRUE(ViewLocator::Locate(QString::fromLatin1(name)).isEmpty()) << name;
 }
 
+// The binding loops Qt prints while it lives: a view that prints one re-evaluates a binding inside itself.
+class BindingLoops {
+public:
+    BindingLoops()
+    {
+        printed.clear();
+        previous = qInstallMessageHandler(&BindingLoops::Handle);
+    }
+    ~BindingLoops() { qInstallMessageHandler(previous); }
+    BindingLoops(const BindingLoops&) = delete;
+    BindingLoops& operator=(const BindingLoops&) = delete;
+    static QStringList Printed() { return printed; }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QLatin1String("Binding loop detected")))
+            printed.append(message);
+        previous(type, context, message);
+    }
+    static inline QtMessageHandler previous = nullptr;
+    static inline QStringList printed;
+};
+
 class MainWindowNavigation : public testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +102,7 @@ protected:
     {
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(BindingLoops::Printed().isEmpty()) << BindingLoops::Printed().join(u'\n').toStdString();
     }
     QQuickWindow* Window() const { return app->Window() ? app->Window()->Window() : nullptr; }
     void Select(const char* tag)
@@ -93,6 +119,7 @@ protected:
 
     Support::TempHome home;
     Support::CapturedLog log;
+    BindingLoops loops;
     SettingsStore store;
     TimerService timers{1};
     std::unique_ptr<App> app;

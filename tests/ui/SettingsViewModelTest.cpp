@@ -414,6 +414,11 @@ TEST_F(SettingsViewModelTest, VersionRowAndHelpAddresses)
 
 TEST_F(SettingsViewModelTest, BackgroundBlurIsOfferedOnGnome)
 {
+    // Judged by a process table of its own: a stand-in desktop that another suite runs meanwhile is not seen.
+    Support::FakeProcesses none;
+    Support::ScopedEnvironment environment;
+    environment.Set("XDG_CURRENT_DESKTOP", std::nullopt);
+    environment.Set("XDG_SESSION_DESKTOP", std::nullopt);
     Make();
     EXPECT_FALSE(model->IsManualBlurCapable());
     Support::FakeDesktop gnome;
