@@ -390,6 +390,25 @@ Item {
             tryCompare(list.popup, "visible", false)
         }
 
+        // Return and Enter press the focused button of the editor: the play button plays (and saves nothing),
+        // Cancel cancels; in a box they press the default button, which saves.
+        function test_return_presses_the_focused_button() {
+            const cases = [
+                { name: "Cancel", button: "CloseButton", key: Qt.Key_Return, result: DialogService.Close },
+                { name: "Cancel by Enter", button: "CloseButton", key: Qt.Key_Enter, result: DialogService.Close },
+                { name: "the name box", button: "", key: Qt.Key_Enter, result: DialogService.Primary },
+            ]
+            for (const c of cases) {
+                const model = createTemporaryObject(newForm, root)
+                open(model)
+                if (c.button)
+                    findChild(host.dialog.contentItem, c.button).forceActiveFocus(Qt.TabFocusReason)
+                keyClick(c.key)
+                tryCompare(this, "result", c.result, 2000, c.name)
+                tryVerify(() => service.Current === null)
+            }
+        }
+
         function test_enter_in_the_name_saves_what_was_typed() {
             const model = createTemporaryObject(newForm, root)
             const form = open(model)
