@@ -114,6 +114,7 @@ App::App(Services services) : _services(std::move(services))
     SoundOutput::SetPlayer(_services.Player);
     SoundOutput::SetPreparer(_services.Preparer);
     SoundOutput::SetVoicePlayer(_services.VoicePlayer);
+    SoundOutput::SetChecker(_services.Checker);
     _settingsChanges = std::make_unique<SettingsChanges>(_services.Settings);
     SettingsRoute::Targets targets;
     targets.applyTheme = [](ThemeVariant variant) { Theme::Instance().SetRequestedVariant(variant); };
@@ -144,6 +145,7 @@ App::~App()
     _settingsRoute.reset();
     _settingsChanges.reset();
     SoundOutput::SetVoicePlayer(nullptr);
+    SoundOutput::SetChecker(nullptr);
     SoundOutput::SetPreparer(nullptr);
     SoundOutput::SetPlayer(nullptr);
     TimerService::Install(nullptr);

@@ -43,6 +43,7 @@ public:
         SoundOutput::Player Player;
         SoundOutput::Preparer Preparer = {};
         SoundOutput::VoicePlayer VoicePlayer = {};
+        SoundOutput::Checker Checker = {};
     };
 
     explicit App(Services services);

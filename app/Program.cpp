@@ -101,7 +101,8 @@ int Main(int argc, char** argv)
     int code = 0;
     {
         App app({settings, timers, CHIMORA_AUDIO_FORWARD(audio, ChimoraPlayAudio),
-                 CHIMORA_AUDIO_FORWARD(audio, ChimoraPrepareAudio), CHIMORA_AUDIO_FORWARD(audio, ChimoraPlayAudioIn)});
+                 CHIMORA_AUDIO_FORWARD(audio, ChimoraPrepareAudio), CHIMORA_AUDIO_FORWARD(audio, ChimoraPlayAudioIn),
+                 CHIMORA_AUDIO_FORWARD(audio, ChimoraWhyUnplayable)});
         app.Initialize();
         app.OnFrameworkInitializationCompleted();
         QuitOnTerminate(app);

@@ -2,6 +2,7 @@
 #include "AudioModuleExports.h"
 
 #include "AudioUtils.h"
+#include "SoundCheck.h"
 
 bool ChimoraPlayAudio(const std::string& path, int32_t volume)
 {
@@ -21,4 +22,9 @@ void ChimoraPrepareAudio(const std::string& path)
 void ChimoraShutdownAudio()
 {
     Chimora::AudioUtils::Shutdown();
+}
+
+std::string ChimoraWhyUnplayable(const std::string& path)
+{
+    return Chimora::SoundCheck::WhyUnplayable(path);
 }

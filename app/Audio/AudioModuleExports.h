@@ -12,4 +12,5 @@ extern "C" {
                                                        int32_t volume);
 [[gnu::visibility("default")]] void ChimoraPrepareAudio(const std::string& path);
 [[gnu::visibility("default")]] void ChimoraShutdownAudio();
+[[gnu::visibility("default")]] std::string ChimoraWhyUnplayable(const std::string& path);
 }

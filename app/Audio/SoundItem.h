@@ -16,6 +16,10 @@ struct SoundItem {
     // The location tag shown beside the name: "SYSTEM" or "USER", on its own background colour.
     std::string LocationName() const;
     std::string ColorHex() const;
+    // The two lines the list shows: the file's name without its extension, and the folder it is in below the
+    // folder it was found under (empty at the top).
+    std::string DisplayName() const;
+    std::string Folder() const;
 
     bool operator==(const SoundItem&) const = default;
 };

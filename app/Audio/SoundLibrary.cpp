@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -146,7 +147,7 @@ std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bo
     return sounds;
 }
 
-std::vector<SoundItem> ReadSystemSounds()
+std::vector<std::string> SystemSoundFolders()
 {
     // The user's own data folder first, as the base directory rules rank it: sound themes installed for
     // this user alone live there.
@@ -158,7 +159,7 @@ std::vector<SoundItem> ReadSystemSounds()
     const char* variable = std::getenv("XDG_DATA_DIRS");
     const std::string dataDirs = dataHome + ":" + (variable && *variable ? variable : "/usr/local/share:/usr/share");
 
-    std::vector<SoundItem> sounds;
+    std::vector<std::string> folders;
     std::set<fs::path> seen;
     size_t start = 0;
     while (start <= dataDirs.size()) {
@@ -170,12 +171,53 @@ std::vector<SoundItem> ReadSystemSounds()
             continue;
         const fs::path folder = (dataDir / "sounds").lexically_normal();
         std::error_code error;
-        if (!fs::is_directory(folder, error) || !seen.insert(folder).second)
-            continue;
-        auto found = LoadSoundFilesFromDirectory(folder.string(), true);
+        if (fs::is_directory(folder, error) && seen.insert(folder).second)
+            folders.push_back(folder.string());
+    }
+    return folders;
+}
+
+std::vector<SoundItem> ReadSystemSounds()
+{
+    std::vector<SoundItem> sounds;
+    for (const auto& folder : SystemSoundFolders()) {
+        auto found = LoadSoundFilesFromDirectory(folder, true);
         sounds.insert(sounds.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }
     return sounds;
+}
+
+std::optional<SoundItem> SoundForPath(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error))
+        return std::nullopt;
+    for (const auto& folder : SystemSoundFolders()) {
+        const std::string prefix = WithoutTrailingSeparators(folder) + Separator;
+        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0)
+            return SoundItem{path, path.substr(prefix.size()), true, false};
+    }
+    const std::string user = WithoutTrailingSeparators(GetUserSoundsPath()) + Separator;
+    if (path.size() > user.size() && path.compare(0, user.size(), user) == 0)
+        return SoundItem{path, path.substr(user.size()), false, false};
+    return SoundItem{path, fs::path(path).filename().string(), false, false};
+}
+
+void AddChosenSounds(std::vector<SoundItem>& sounds, const std::vector<std::string>& chosen)
+{
+    bool added = false;
+    for (const auto& path : chosen) {
+        const bool listed = std::any_of(sounds.begin(), sounds.end(),
+                                        [&path](const SoundItem& sound) { return sound.FullPath == path; });
+        if (listed)
+            continue;
+        if (auto sound = SoundForPath(path)) {
+            sounds.push_back(std::move(*sound));
+            added = true;
+        }
+    }
+    if (added)
+        SortForTheEditor(sounds);
 }
 
 std::vector<SoundItem> ReadAllSounds(bool includeSystemSounds)

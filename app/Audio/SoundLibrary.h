@@ -3,6 +3,7 @@
 
 #include "SoundItem.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,20 @@ std::string GetUserSoundsPath();
 // std::filesystem::filesystem_error. Linked folders are followed, each folder entered once.
 std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bool isSystemSound);
 
-// The sounds/ folder of $XDG_DATA_HOME (~/.local/share) and
-// of every $XDG_DATA_DIRS entry that has one (the desktop's sound themes live in /usr/share/sounds).
+// The sounds/ folder of $XDG_DATA_HOME (~/.local/share) and of every $XDG_DATA_DIRS entry that has one (the
+// desktop's sound themes live in /usr/share/sounds), each once, in that order.
+std::vector<std::string> SystemSoundFolders();
+
+// The sounds of SystemSoundFolders().
 std::vector<SoundItem> ReadSystemSounds();
+
+// The entry of a sound file an alert uses, named as the list would name it: below the system sound folder or
+// the user sound folder it lies in, otherwise by its file name. None when no file is there.
+std::optional<SoundItem> SoundForPath(const std::string& path);
+
+// Lists the chosen sounds that sounds leaves out (a system sound while system sounds are off), each that is
+// still there, in the order ReadAllSounds keeps; so an alert opens with its sounds shown as chosen.
+void AddChosenSounds(std::vector<SoundItem>& sounds, const std::vector<std::string>& chosen);
 
 // User sounds first, then system sounds, each group by Name in the user's collation (apple, Banana, cherry).
 std::vector<SoundItem> ReadAllSounds(bool includeSystemSounds);

@@ -5,7 +5,7 @@ import Chimora
 
 // Every setting of one alert, bound to the form model the create or edit dialog hands over. It scrolls, so the
 // full-size dialog holds it in a small window too.
-ScrollView {
+FormScrollView {
     id: form
     objectName: "AlertForm"
     required property AlertFormModel dataContext
@@ -13,8 +13,6 @@ ScrollView {
     // rewrite the model.
     property bool loading: true
 
-    contentWidth: availableWidth
-    clip: true
 
     Component.onCompleted: {
         // The duration boxes take the model's texts once; afterwards only their own lost-focus handling writes
@@ -79,12 +77,22 @@ ScrollView {
             dataContext.AlertInterval = time.seconds
     }
 
-    // A name longer than 100 characters is cut before the key takes its effect.
-    function alertTitle_OnKeyDown(event) {
-        if (dataContext.Title.length > 100)
-            dataContext.Title = dataContext.Title.substring(0, 100)
-        event.accepted = false
+    // The model keeps at most 100 characters of a name, however it came; the box then shows what was kept,
+    // with the cursor where it was.
+    function alertTitle_OnTextEdited(box) {
+        const cursor = box.cursorPosition
+        dataContext.Title = box.text
+        if (box.text !== dataContext.Title)
+            box.text = Qt.binding(() => form.dataContext.Title)
+        box.cursorPosition = Math.min(cursor, box.length)
     }
+
+    // The dialog starts the user in the name box, its text selected so that typing replaces it.
+    function takeInitialFocus() {
+        alertTitle.forceActiveFocus(Qt.TabFocusReason)
+        alertTitle.selectAll()
+    }
+
 
     // The model drops a reminder offset that lies outside the interval; the reminder box then shows that no
     // reminder is left, rather than the rejected text.
@@ -96,25 +104,6 @@ ScrollView {
     Component.onDestruction: {
         if (dataContext)
             dataContext.ReminderOffsetChanged.disconnect(onReminderOffsetReset)
-    }
-
-    // The control that takes the focus from the keyboard is scrolled into view.
-    readonly property Item focusedItem: Window.activeFocusItem
-    onFocusedItemChanged: {
-        let inside = false
-        for (let p = focusedItem; p; p = p.parent)
-            if (p === content) {
-                inside = true
-                break
-            }
-        if (!inside)
-            return
-        const flick = contentItem
-        const top = focusedItem.mapToItem(content, 0, 0).y
-        if (top < flick.contentY)
-            flick.contentY = Math.max(0, top - 8)
-        else if (top + focusedItem.height > flick.contentY + flick.height)
-            flick.contentY = top + focusedItem.height - flick.height + 8
     }
 
     component Label: Text {
@@ -138,14 +127,16 @@ ScrollView {
     component SoundList: ComboBox {
         property string tag
         width: Math.min(240, form.availableWidth - 56)  // qmllint disable unqualified
+        itemHeight: 48
         model: form.dataContext.Sounds  // qmllint disable unqualified
-        textRole: "Name"
+        textRole: "DisplayName"
         valueRole: "FullPath"
         currentIndex: indexOfSound(tag === "ReminderAlert" ? form.dataContext.ReminderSound  // qmllint disable unqualified
                                                            : form.dataContext.AlertSound)
         itemTemplate: soundEntry  // qmllint disable unqualified
+        footer: soundListFooter  // qmllint disable unqualified
         onActivated: index => form.selectingItemsControl_OnSelectionChanged(this, index)
-        Accessible.name: currentIndex >= 0 ? form.dataContext.Sounds[currentIndex].Name : ""  // qmllint disable unqualified
+        Accessible.name: currentIndex >= 0 ? form.dataContext.Sounds[currentIndex].DisplayName : ""  // qmllint disable unqualified
 
         function indexOfSound(path) {
             const sounds = form.dataContext.Sounds  // qmllint disable unqualified
@@ -185,47 +176,42 @@ ScrollView {
         onActiveFocusChanged: if (!activeFocus) form.handleTextTime_OnLostFocus(this)
     }
 
+    Component { id: soundEntry; SoundListEntry {} }
     Component {
-        id: soundEntry
-        // A location badge and the name; the no-sound entry is an empty row.
-        Row {
-            id: entry
-            property var itemData
-            // The name gives way to the badge and ends in an ellipsis where the box ends.
-            width: parent ? parent.width : implicitWidth
-            spacing: 4
-            Rectangle {
-                id: badgeBox
-                visible: !!entry.itemData && !entry.itemData.IsEmptySound
-                anchors.verticalCenter: parent.verticalCenter
-                radius: 4
-                color: entry.itemData ? entry.itemData.ColorHex : "transparent"
-                implicitWidth: badge.implicitWidth + 12
-                implicitHeight: badge.implicitHeight + 8
-                Text {
-                    id: badge
-                    anchors.centerIn: parent
-                    text: entry.itemData ? entry.itemData.LocationName : ""
-                    color: "white"
-                    font.bold: true
-                    font.pixelSize: 10
-                }
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, entry.width - (badgeBox.visible ? badgeBox.width + entry.spacing : 0))
-                text: entry.itemData ? entry.itemData.Name : ""
-                color: FluentColors.text
-                font.pixelSize: 14
-                elide: Text.ElideRight
-            }
+        id: soundListFooter
+        SoundListFooter {
+            dataContext: form.dataContext  // qmllint disable unqualified
+            // One list is open at a time: the one this footer is in.
+            onAddSound: form.addSound(alertSoundList.popup.visible ? alertSoundList : reminderSoundList)  // qmllint disable unqualified
         }
+    }
+
+    // "Add Sound...": the picked file is copied to the user sound folder and chosen (and heard) in its list.
+    function addSound(list) {
+        list.popup.close()
+        soundFileDialog.tag = list.tag
+        soundFileDialog.open(form)
+    }
+    function addSound_OnPicked(tag, path) {
+        const added = dataContext.AddUserSound(path)
+        if (added.Error) {
+            AlertFormUtils.MessageBox("Oops", added.Error)
+            return
+        }
+        const list = AlertFormUtils.IsReminderAlert(tag) ? reminderSoundList : alertSoundList
+        selectingItemsControl_OnSelectionChanged(list, list.indexOfSound(added.Path))
     }
 
     Column {
         id: content
         width: form.availableWidth - 16
         spacing: 16
+
+        SoundFileDialog {
+            id: soundFileDialog
+            property string tag
+            onPicked: path => form.addSound_OnPicked(tag, path)
+        }
 
         Column {
             objectName: "NameGroup"
@@ -239,8 +225,7 @@ ScrollView {
                 width: Math.min(400, parent.width)
                 placeholderText: "My Alert"
                 text: form.dataContext.Title
-                onTextEdited: form.dataContext.Title = text
-                Keys.onPressed: event => form.alertTitle_OnKeyDown(event)
+                onTextEdited: form.alertTitle_OnTextEdited(this)
             }
         }
 
@@ -329,6 +314,7 @@ ScrollView {
             Row {
                 spacing: 8
                 SoundList {
+                    id: alertSoundList
                     objectName: "AlertSound"
                     tag: "Alert"
                 }
@@ -385,6 +371,7 @@ ScrollView {
                 Row {
                     spacing: 8
                     SoundList {
+                        id: reminderSoundList
                         objectName: "ReminderSound"
                         tag: "ReminderAlert"
                     }

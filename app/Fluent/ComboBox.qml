@@ -8,13 +8,17 @@ import Chimora
 // Enter and Alt+Down open it; Escape closes it.
 //
 // `itemTemplate` draws each entry, in the list and in the closed box, instead of the `textRole` text. Inside it
-// `itemData` is the entry (an array element, or the row of an item model with its roles) and `itemIndex` its
-// row; the template's root may also declare properties of those names to receive them.
+// `itemData` is the entry (an array element, or the row of an item model with its roles), `itemIndex` its
+// row and `itemInList` whether it is drawn in the open list; the template's root may also declare properties
+// of those names to receive them.
+//
+// `footer`, when set, stays at the foot of the open list (a note, a command); Tab moves into it from the list.
 T.ComboBox {
     id: control
     property Component itemTemplate
+    property Component footer
     // The height of one entry in the list.
-    readonly property int itemHeight: 36
+    property int itemHeight: 36
 
     // The entry at `index`, as `itemData` gives it to the template.
     function itemDataAt(index) {
@@ -53,6 +57,10 @@ T.ComboBox {
                 openByKey(event)
         } else if (event.key === Qt.Key_Down && (event.modifiers & Qt.AltModifier)) {
             openByKey(event)
+        } else if (event.key === Qt.Key_Tab && popup.visible && list.footerItem) {
+            // Into the footer; the list stays open while the focus is inside it.
+            event.accepted = true
+            list.footerItem.forceActiveFocus(Qt.TabFocusReason)
         } else if (event.key === Qt.Key_F4) {
             if (popup.visible)
                 popup.close()
@@ -88,6 +96,7 @@ T.ComboBox {
         contentItem: Loader {  // qmllint disable deferred-property-id
             readonly property var itemData: entry.model.modelData !== undefined ? entry.model.modelData : entry.model
             readonly property int itemIndex: entry.index
+            readonly property bool itemInList: true
             readonly property var modelData: itemData
             sourceComponent: control.itemTemplate ? control.itemTemplate : entryText  // qmllint disable unqualified
             onLoaded: control.handOver(item, this)
@@ -133,12 +142,15 @@ T.ComboBox {
             item.itemData = Qt.binding(() => from.itemData)
         if ("itemIndex" in item)
             item.itemIndex = Qt.binding(() => from.itemIndex)
+        if ("itemInList" in item)
+            item.itemInList = from.itemInList
     }
 
     contentItem: Loader {  // qmllint disable deferred-property-id
         // The current entry; count and model are read so it follows changes of the list too.
         readonly property var itemData: (control.count, control.model, control.itemDataAt(control.currentIndex))
         readonly property int itemIndex: control.currentIndex
+        readonly property bool itemInList: false
         readonly property var modelData: itemData
         sourceComponent: control.itemTemplate && control.currentIndex >= 0 ? control.itemTemplate : closedText
         onLoaded: control.handOver(item, this)
@@ -194,6 +206,11 @@ T.ComboBox {
             highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
             T.ScrollBar.vertical: FlyoutScrollBar {}
+            // Pinned under the entries, however far the list is scrolled.
+            footer: control.footer
+            footerPositioning: ListView.OverlayFooter
+            // Scrolls with the wheel also when the list opens from a modal dialog.
+            PopupWheel { target: list.visible ? list : null }
         }
 
         background: Item {

@@ -5,8 +5,11 @@
 #include "BaseSettings.h"
 #include "DateTimeUtils.h"
 #include "SettingsFile.h"
+#include "SoundImport.h"
 #include "SoundLibrary.h"
+#include "SoundOutput.h"
 
+#include <QTextBoundaryFinder>
 #include <QVariantMap>
 
 using namespace std::chrono;
@@ -34,7 +37,7 @@ QString Duration(int32_t seconds)
 AlertFormModel::AlertFormModel(QObject* parent) : ViewModelBase(parent)
 {
     SetDefaults();
-    AddNoSoundOption();
+    ReadSounds();
     OnAlertIntervalChanged(900);
     _clockIdentifier = UseTwentyFourHourClock ? QStringLiteral("24HourClock") : QStringLiteral("12HourClock");
 }
@@ -47,7 +50,7 @@ AlertFormModel::AlertFormModel(const AlertItem& alert, QObject* parent) : ViewMo
     for (int day = 0; day < 7; ++day)
         _days[static_cast<size_t>(day)] = alert.GetDay(day).IsEnabled();
     _alertSound = Text(alert.AlertSound());
-    _title = Text(alert.Title());
+    _title = LimitedTitle(Text(alert.Title()));
     _alertVolume = alert.AlertVolume();
     _reminderOffset = alert.ReminderOffset();
     _reminderSound = Text(alert.ReminderSound());
@@ -59,8 +62,23 @@ AlertFormModel::AlertFormModel(const AlertItem& alert, QObject* parent) : ViewMo
     _intervalFormatted = Formatted(_alertInterval);
     _reminderFormatted = Formatted(_reminderOffset);
     _clockIdentifier = UseTwentyFourHourClock ? QStringLiteral("24HourClock") : QStringLiteral("12HourClock");
-    AddNoSoundOption();
+    ReadSounds();
     OnReminderOffsetChanged(_reminderOffset);
+}
+
+QString AlertFormModel::LimitedTitle(const QString& title)
+{
+    // Quick out: no name of up to MaxTitleLength code units can hold more characters than that.
+    if (title.size() <= MaxTitleLength)
+        return title;
+    // Counted in grapheme clusters, so that a cut never splits a surrogate pair or parts a letter from its
+    // accent.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title);
+    for (int count = 0; count < MaxTitleLength; ++count) {
+        if (finder.toNextBoundary() < 0)
+            return title;
+    }
+    return title.left(finder.position());
 }
 
 void AlertFormModel::SetDefaults()
@@ -81,7 +99,32 @@ void AlertFormModel::SetDefaults()
     _reminderSound.clear();
     _reminderVolume = 100;
     // The settings are read afresh: the user may have changed them since the last dialog.
-    _sounds = AppUtils::ReadAllSounds(FileUtils::ReadSettings().IncludeSystemSounds);
+    _includeSystemSounds = FileUtils::ReadSettings().IncludeSystemSounds;
+}
+
+void AlertFormModel::ReadSounds()
+{
+    _sounds = AppUtils::ReadAllSounds(_includeSystemSounds);
+    _libraryIsEmpty = _sounds.empty();
+    // An alert keeps showing the sounds it has, also one the list leaves out now (a system sound while system
+    // sounds are off): saving it unchanged keeps them, so the form must not look as if it had none.
+    AppUtils::AddChosenSounds(_sounds, {_alertSound.toStdString(), _reminderSound.toStdString()});
+    AddNoSoundOption();
+}
+
+QString AlertFormModel::UserSoundsFolder() const
+{
+    return Text(AppUtils::GetUserSoundsPath());
+}
+
+QVariant AlertFormModel::AddUserSound(const QString& source)
+{
+    const auto imported = AppUtils::ImportUserSound(source.toStdString(), &SoundOutput::WhyUnplayable);
+    if (!imported.Error.empty())
+        return QVariantMap{{QStringLiteral("Error"), Text(imported.Error)}};
+    ReadSounds();
+    emit SoundsChanged();
+    return QVariantMap{{QStringLiteral("Path"), Text(imported.Path)}};
 }
 
 void AlertFormModel::AddNoSoundOption()
@@ -101,7 +144,9 @@ QVariantList AlertFormModel::SoundsForView() const
                                 {QStringLiteral("IsSystemSound"), sound.IsSystemSound},
                                 {QStringLiteral("IsEmptySound"), sound.IsEmptySound},
                                 {QStringLiteral("LocationName"), Text(sound.LocationName())},
-                                {QStringLiteral("ColorHex"), Text(sound.ColorHex())}});
+                                {QStringLiteral("ColorHex"), Text(sound.ColorHex())},
+                                {QStringLiteral("DisplayName"), Text(sound.DisplayName())},
+                                {QStringLiteral("Folder"), Text(sound.Folder())}});
     return list;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <array>
 #include <cstdint>
@@ -48,16 +49,28 @@ class AlertFormModel : public ViewModelBase {
     Q_PROPERTY(QString ReminderMessage READ ReminderMessage WRITE SetReminderMessage NOTIFY ReminderMessageChanged)
     Q_PROPERTY(QString ReminderSound READ ReminderSound WRITE SetReminderSound NOTIFY ReminderSoundChanged)
     Q_PROPERTY(int ReminderVolume READ ReminderVolume WRITE SetReminderVolume NOTIFY ReminderVolumeChanged)
-    // Each entry as an object with FullPath, Name, IsSystemSound, IsEmptySound, LocationName and ColorHex.
-    Q_PROPERTY(QVariantList Sounds READ SoundsForView CONSTANT)
+    // Each entry as an object with FullPath, Name, IsSystemSound, IsEmptySound, LocationName, ColorHex, and the
+    // two lines the list shows, DisplayName and Folder. It changes only when the user adds a sound.
+    Q_PROPERTY(QVariantList Sounds READ SoundsForView NOTIFY SoundsChanged)
+    // True when the sound folders gave nothing to choose: the list then says where sounds go.
+    Q_PROPERTY(bool LibraryIsEmpty READ LibraryIsEmpty NOTIFY SoundsChanged)
+    Q_PROPERTY(QString UserSoundsFolder READ UserSoundsFolder CONSTANT)
 public:
     // A new alert. Reads settings.json and the sound folders; a folder that cannot be listed throws.
     explicit AlertFormModel(QObject* parent = nullptr);
     // An existing alert; the model keeps no reference to it.
     explicit AlertFormModel(const AlertItem& alert, QObject* parent = nullptr);
 
+    // The longest name, in characters as the user sees them (a letter with its accents, an emoji, a flag).
+    static constexpr int MaxTitleLength = 100;
+    // Anything longer is cut to MaxTitleLength, however it came (typed, pasted, set from a stored alert).
+    static QString LimitedTitle(const QString& title);
+
     QString Title() const { return _title; }
-    void SetTitle(const QString& value) { SetProperty(_title, value, "Title", &AlertFormModel::TitleChanged); }
+    void SetTitle(const QString& value)
+    {
+        SetProperty(_title, LimitedTitle(value), "Title", &AlertFormModel::TitleChanged);
+    }
     bool IsEnabled() const { return _isEnabled; }
     void SetIsEnabled(bool value) { SetProperty(_isEnabled, value, "IsEnabled", &AlertFormModel::IsEnabledChanged); }
     bool IsSunday() const { return _days[0]; }
@@ -143,6 +156,13 @@ public:
 
     const std::vector<SoundItem>& Sounds() const { return _sounds; }
     QVariantList SoundsForView() const;
+    bool LibraryIsEmpty() const { return _libraryIsEmpty; }
+    QString UserSoundsFolder() const;
+
+    // Copies a sound file the user picked into the user sound folder and lists it: { Path } of the copy, or
+    // { Error } saying why nothing was added (a file the player cannot decode is refused). The chosen sounds
+    // stay as they are; choosing the new one is the view's.
+    Q_INVOKABLE QVariant AddUserSound(const QString& source);
 
     // Puts the no-sound entry (empty path and name) first in Sounds.
     void AddNoSoundOption();
@@ -174,9 +194,12 @@ signals:
     void ReminderMessageChanged();
     void ReminderSoundChanged();
     void ReminderVolumeChanged();
+    void SoundsChanged();
 
 private:
     void SetDefaults();
+    // Reads the sound folders into Sounds, keeping the alert's own sounds listed, the no-sound entry first.
+    void ReadSounds();
     void SetDay(int weekday, bool value, const char* name, void (AlertFormModel::*changed)());
     bool IsOutsideInterval(int32_t offset) const;
 
@@ -198,6 +221,8 @@ private:
     QString _reminderSound;
     int32_t _reminderVolume = 0;
     std::vector<SoundItem> _sounds;
+    bool _includeSystemSounds = false;
+    bool _libraryIsEmpty = true;
 };
 
 } // namespace Chimora

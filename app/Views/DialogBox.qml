@@ -2,13 +2,13 @@
 import QtQuick
 import Chimora
 
-// The dialog a dialog host shows for its current request, made for that request and gone once it has closed.
+// The dialog a dialog host shows for one request, made for that request and gone once it has closed.
 // A file of its own, so that the dialog's parts are read with the first dialog rather than with the window.
 ContentDialog {
     id: dialog
-    // The host whose request this shows; the host sets it, then starts and opens the dialog.
-    property DialogHost host: null
-    readonly property DialogRequest request: host ? host.request : null
+    // The service that asked for it and the request it shows; set by show().
+    property DialogService service: null
+    property DialogRequest request: null
 
     title: request ? request.title : ""
     primaryButtonText: request ? request.primaryButtonText : ""
@@ -16,14 +16,25 @@ ContentDialog {
     defaultButton: request ? request.defaultButton : ContentDialog.Button.None
     fullSizeDesired: request ? request.fullSizeDesired : false
 
-    // Puts the request's content in the dialog.
-    function start() {
+    // Puts the request's content in the dialog and opens it.
+    function show(from, shown) {
+        service = from
+        request = shown
         if (String(request.contentSource).length > 0)
             body.setSource(request.contentSource, request.dataContext ? { dataContext: request.dataContext } : {})
         else if (request.contentComponent)
             body.sourceComponent = request.contentComponent
         else
             body.sourceComponent = textContent
+        open()
+    }
+
+    // A content that names the control to start in (a form's first box) gets the focus there; otherwise the
+    // default button has it.
+    onOpened: {
+        const content = body.item
+        if (content && typeof content.takeInitialFocus === "function")
+            content.takeInitialFocus()
     }
 
     // The content goes with its dialog, before the caller hears the result; the dialog itself goes after this
@@ -31,8 +42,9 @@ ContentDialog {
     onClosed: {
         body.active = false
         const result = dialog.result
-        const service = host.service
-        Qt.callLater(() => service.Finish(result))
+        const from = service
+        const shown = request
+        Qt.callLater(() => from.Finish(shown, result))
     }
 
     Component {

@@ -21,6 +21,8 @@ struct ContentDialogOptions {
     QString CloseButtonText;
     int DefaultButton = 0; // a DialogService::Button
     bool FullSizeDesired = false;
+    // A message box: it opens at once over a content dialog that is open, modal to it, rather than after it.
+    bool IsMessage = false;
 };
 
 // The dialog on show, as the dialog host in the window sees it.
@@ -37,6 +39,7 @@ class DialogRequest : public QObject {
     Q_PROPERTY(QString closeButtonText READ CloseButtonText CONSTANT)
     Q_PROPERTY(int defaultButton READ DefaultButton CONSTANT)
     Q_PROPERTY(bool fullSizeDesired READ FullSizeDesired CONSTANT)
+    Q_PROPERTY(bool isMessage READ IsMessage CONSTANT)
 public:
     DialogRequest(ContentDialogOptions options, QObject* parent) : QObject(parent), _options(std::move(options)) {}
 
@@ -49,6 +52,7 @@ public:
     QString CloseButtonText() const { return _options.CloseButtonText; }
     int DefaultButton() const { return _options.DefaultButton; }
     bool FullSizeDesired() const { return _options.FullSizeDesired; }
+    bool IsMessage() const { return _options.IsMessage; }
 
 signals:
     // Raised once, when the dialog has closed, with the button that closed it (a DialogService::Button).

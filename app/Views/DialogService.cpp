@@ -4,6 +4,8 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace Chimora {
 
 // One request from the time it is asked for until its dialog has closed. A request dropped on its way to the
@@ -29,9 +31,7 @@ DialogService::DialogService(QObject* parent) : QObject(parent) {}
 DialogService::~DialogService()
 {
     // Whoever waits hears that nothing more will be shown.
-    auto current = std::move(_current);
-    if (current)
-        End(*current, None);
+    EndShown();
     for (auto& pending : std::exchange(_queue, {}))
         End(*pending, None);
 }
@@ -48,6 +48,17 @@ std::shared_future<DialogService::Button> DialogService::Show(ContentDialogOptio
     return result;
 }
 
+std::shared_future<DialogService::Button> DialogService::ShowMessage(const QString& title, const QString& message,
+                                                                     Done done)
+{
+    ContentDialogOptions options;
+    options.Title = title;
+    options.Text = message;
+    options.PrimaryButtonText = QStringLiteral("Ok");
+    options.IsMessage = true;
+    return Show(std::move(options), nullptr, std::move(done));
+}
+
 DialogRequest* DialogService::show(const QVariantMap& options)
 {
     auto pending = std::make_shared<Pending>();
@@ -62,6 +73,7 @@ DialogRequest* DialogService::show(const QVariantMap& options)
     o.CloseButtonText = options.value(QStringLiteral("closeButtonText")).toString();
     o.DefaultButton = options.value(QStringLiteral("defaultButton"), int(None)).toInt();
     o.FullSizeDesired = options.value(QStringLiteral("fullSizeDesired")).toBool();
+    o.IsMessage = options.value(QStringLiteral("isMessage")).toBool();
     Enqueue(pending);
     return pending->Request;
 }
@@ -70,32 +82,55 @@ void DialogService::Enqueue(std::shared_ptr<Pending> pending)
 {
     pending->Request = new DialogRequest(pending->Options, this);
     _queue.push_back(std::move(pending));
+    ScheduleNext();
+}
+
+void DialogService::ScheduleNext()
+{
     // Never inside the caller's own call (which may be a closing dialog's handler): the next dialog opens
     // from the event loop.
-    if (!_advancing) {
-        _advancing = true;
-        QMetaObject::invokeMethod(this, &DialogService::ShowNext, Qt::QueuedConnection);
-    }
+    if (_advancing || _queue.empty())
+        return;
+    _advancing = true;
+    QMetaObject::invokeMethod(this, &DialogService::ShowNext, Qt::QueuedConnection);
 }
 
 void DialogService::ShowNext()
 {
     _advancing = false;
-    if (_current || _queue.empty())
+    if (_queue.empty())
         return;
     if (!_host) {
         for (auto& pending : std::exchange(_queue, {}))
             End(*pending, None);
         return;
     }
-    _current = std::move(_queue.front());
-    _queue.pop_front();
-    emit CurrentChanged();
+    if (!_current && !_stacked) {
+        _current = std::move(_queue.front());
+        _queue.pop_front();
+        emit CurrentChanged();
+    }
+    // The one nesting: the first message waiting goes over an open content dialog, ahead of any dialog
+    // queued before it, which could not open before the one on show has closed anyway.
+    if (_current && !_current->Options.IsMessage && !_stacked) {
+        const auto message =
+            std::find_if(_queue.begin(), _queue.end(), [](const auto& pending) { return pending->Options.IsMessage; });
+        if (message != _queue.end()) {
+            _stacked = std::move(*message);
+            _queue.erase(message);
+            emit StackedChanged();
+        }
+    }
 }
 
 DialogRequest* DialogService::Current() const
 {
     return _current ? _current->Request : nullptr;
+}
+
+DialogRequest* DialogService::Stacked() const
+{
+    return _stacked ? _stacked->Request : nullptr;
 }
 
 void DialogService::Attach(QObject* host)
@@ -106,23 +141,34 @@ void DialogService::Attach(QObject* host)
     if (host)
         // A window that goes with a dialog open cannot close it any more; nothing of it is left to tell.
         connect(host, &QObject::destroyed, this, [this] {
-            if (auto current = std::move(_current))
-                End(*current, None);
+            EndShown();
             ShowNext();
         });
 }
 
-void DialogService::Finish(int result)
+void DialogService::Finish(DialogRequest* request, int result)
 {
-    auto current = std::move(_current);
-    if (!current)
-        return;
-    emit CurrentChanged();
-    End(*current, result == Primary ? Primary : result == Close ? Close : None);
-    if (!_queue.empty() && !_advancing) {
-        _advancing = true;
-        QMetaObject::invokeMethod(this, &DialogService::ShowNext, Qt::QueuedConnection);
+    std::shared_ptr<Pending> finished;
+    if (_stacked && request == _stacked->Request) {
+        finished = std::move(_stacked);
+        emit StackedChanged();
+    } else if (_current && request == _current->Request) {
+        finished = std::move(_current);
+        emit CurrentChanged();
     }
+    if (!finished)
+        return;
+    End(*finished, result == Primary ? Primary : result == Close ? Close : None);
+    ScheduleNext();
+}
+
+void DialogService::EndShown()
+{
+    // The message first: it was the last to open.
+    if (auto stacked = std::move(_stacked))
+        End(*stacked, None);
+    if (auto current = std::move(_current))
+        End(*current, None);
 }
 
 void DialogService::End(Pending& pending, Button result)

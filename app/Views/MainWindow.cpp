@@ -330,11 +330,7 @@ void MainWindow::ShowMessage(const QString& title, const QString& message, std::
         done();
         return;
     }
-    ContentDialogOptions options;
-    options.Title = title;
-    options.Text = message;
-    options.PrimaryButtonText = QStringLiteral("Ok");
-    _dialogs.Show(std::move(options), nullptr, [done = std::move(done)](DialogService::Button) { done(); });
+    _dialogs.ShowMessage(title, message, [done = std::move(done)](DialogService::Button) { done(); });
 }
 
 } // namespace Chimora

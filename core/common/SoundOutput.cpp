@@ -8,6 +8,7 @@ namespace {
 HandlerSlot<Player> CurrentPlayer;
 HandlerSlot<Preparer> CurrentPreparer;
 HandlerSlot<VoicePlayer> CurrentVoicePlayer;
+HandlerSlot<Checker> CurrentChecker;
 } // namespace
 
 void SetPlayer(Player player)
@@ -42,6 +43,17 @@ void Prepare(const std::string& path)
 {
     if (const auto preparer = CurrentPreparer.Get())
         (*preparer)(path);
+}
+
+void SetChecker(Checker checker)
+{
+    CurrentChecker.Set(std::move(checker));
+}
+
+std::string WhyUnplayable(const std::string& path)
+{
+    const auto checker = CurrentChecker.Get();
+    return checker ? (*checker)(path) : std::string();
 }
 
 } // namespace Chimora::SoundOutput

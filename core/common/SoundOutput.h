@@ -16,6 +16,9 @@ using VoicePlayer = std::function<bool(const std::string& voice, const std::stri
 // logs nothing: a file that cannot be played is reported when it is played.
 using Preparer = std::function<void(const std::string& path)>;
 
+// Says why a sound file cannot be played (empty when it can), without playing it.
+using Checker = std::function<std::string(const std::string& path)>;
+
 // The application installs the real audio output at start; until then nothing is played or prepared.
 void SetPlayer(Player player);
 bool Play(const std::string& path, int32_t volume);
@@ -24,5 +27,8 @@ void SetVoicePlayer(VoicePlayer player);
 bool PlayIn(const std::string& voice, const std::string& path, int32_t volume);
 void SetPreparer(Preparer preparer);
 void Prepare(const std::string& path);
+// Until a checker is installed every file passes.
+void SetChecker(Checker checker);
+std::string WhyUnplayable(const std::string& path);
 
 } // namespace Chimora::SoundOutput

@@ -16,6 +16,7 @@ chimora_test(audio_tests
     audio/PileUpTest.cpp
     audio/PlayAudioTest.cpp
     audio/SoundCacheTest.cpp
+    audio/SoundImportTest.cpp
     audio/SoundLibraryTest.cpp
 )
 target_link_libraries(audio_tests PRIVATE chimora_audio_test_support)

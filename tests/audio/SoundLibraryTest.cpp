@@ -147,6 +147,54 @@ TEST_F(SoundLibraryTest, UserDataFolderSoundsAreSystemSounds)
     EXPECT_TRUE(sounds[0].IsSystemSound);
 }
 
+// The list shows each file by its name without the extension, with the folder it is in as a second line.
+TEST_F(SoundLibraryTest, EntriesShowTheNameWithoutExtensionAndTheFolderBelowTheRoot)
+{
+    Touch(UserFolder() / "bell.wav");
+    Touch(UserFolder() / "Kitchen" / "Timer" / "oven.ding.mp3");
+    Touch(SystemRoot("first") / "sounds" / "freedesktop" / "stereo" / "complete.oga");
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    Lines lines;
+    for (const auto& sound : AppUtils::ReadAllSounds(true))
+        lines.emplace_back(sound.DisplayName(), sound.Folder());
+    EXPECT_EQ(lines, (Lines{{"bell", ""}, {"oven.ding", "Kitchen/Timer"}, {"complete", "freedesktop/stereo"}}));
+}
+
+// An alert keeps showing a sound it has that the list leaves out now, named as the list would name it.
+TEST_F(SoundLibraryTest, ChosenSoundsMissingFromTheListAreAddedInItsOrder)
+{
+    Touch(UserFolder() / "bell.wav");
+    Touch(UserFolder() / "zither.wav");
+    const fs::path system = SystemRoot("second") / "sounds" / "theme" / "alarm.oga";
+    const fs::path elsewhere = home.Path() / "Music" / "song.mp3";
+    Touch(system);
+    Touch(elsewhere);
+    struct Case {
+        const char* name;
+        std::vector<std::string> chosen;
+        std::vector<std::string> names;
+        std::vector<bool> system;
+    } cases[] = {
+        {"a system sound while system sounds are off",
+         {system.string()},
+         {"bell.wav", "zither.wav", "theme/alarm.oga"},
+         {false, false, true}},
+        {"a file outside every sound folder", {elsewhere.string()}, {"bell.wav", "song.mp3", "zither.wav"}, {}},
+        {"already listed, or no file there, or none",
+         {(UserFolder() / "bell.wav").string(), (home.Path() / "gone.wav").string(), ""},
+         {"bell.wav", "zither.wav"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sounds = AppUtils::ReadAllSounds(false);
+        AppUtils::AddChosenSounds(sounds, c.chosen);
+        EXPECT_EQ(Names(sounds), c.names);
+        for (size_t i = 0; i < c.system.size() && i < sounds.size(); ++i)
+            EXPECT_EQ(sounds[i].IsSystemSound, c.system[i]) << sounds[i].Name;
+    }
+}
+
 TEST_F(SoundLibraryTest, FolderThatCannotBeListedReachesTheCaller)
 {
     EXPECT_THROW(AppUtils::LoadSoundFilesFromDirectory((home.Path() / "none").string(), false), fs::filesystem_error);

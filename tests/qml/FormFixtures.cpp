@@ -5,6 +5,7 @@
 #include "AlertItem.h"
 #include "BaseSettings.h"
 #include "DesktopUtils.h"
+#include "DialogService.h"
 #include "SettingsFile.h"
 #include "SoundLibrary.h"
 
@@ -41,7 +42,11 @@ FormFixtures::FormFixtures(QObject* parent) : QObject(parent)
         [this](const std::string& title, const std::string& text, std::function<void()> done) {
             _messages.append(QString::fromStdString(title + "|" + text));
             emit MessagesChanged();
-            done();
+            if (_service)
+                _service->ShowMessage(QString::fromStdString(title), QString::fromStdString(text),
+                                      [done = std::move(done)](DialogService::Button) { done(); });
+            else
+                done();
         });
 }
 
@@ -61,7 +66,20 @@ void FormFixtures::WriteSettings(bool twentyFourHourClock)
 QString FormFixtures::AddUserSound(const QString& name)
 {
     const auto path = std::filesystem::path(AppUtils::GetUserSoundsPath()) / name.toStdString();
+    std::filesystem::create_directories(path.parent_path());
     WriteWave(path);
+    return QString::fromStdString(path.string());
+}
+
+QString FormFixtures::AddPickableFile(const QString& name, bool sound)
+{
+    const auto folder = std::filesystem::path(qEnvironmentVariable("HOME").toStdString()) / "Music";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / name.toStdString();
+    if (sound)
+        WriteWave(path);
+    else
+        std::ofstream(path) << "not a sound";
     return QString::fromStdString(path.string());
 }
 
@@ -96,6 +114,11 @@ void FormFixtures::ClearMessages()
 {
     _messages.clear();
     emit MessagesChanged();
+}
+
+void FormFixtures::ShowMessagesIn(DialogService* service)
+{
+    _service = service;
 }
 
 void FormFixtures::MessageBox(const QString& title, const QString& text)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AudioUtils.h"
 #include "FormFixtures.h"
+#include "SoundCheck.h"
 #include "SoundOutput.h"
 #include "SymbolIconProvider.h"
 
@@ -44,6 +45,7 @@ public slots:
         // Previews play for real, into OpenAL's silent output.
         qputenv("ALSOFT_DRIVERS", "null");
         Chimora::SoundOutput::SetPlayer(&Chimora::AudioUtils::PlayAudio);
+        Chimora::SoundOutput::SetChecker(&Chimora::SoundCheck::WhyUnplayable);
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
@@ -59,6 +61,7 @@ public slots:
     }
     void cleanupTestCase()
     {
+        Chimora::SoundOutput::SetChecker(nullptr);
         Chimora::SoundOutput::SetPlayer(nullptr);
         _home.reset();
     }

@@ -77,5 +77,53 @@ Item {
             compare(finish(Qt.Key_Return), DialogService.Primary)
             compare(service.Current, null)
         }
+
+        // A message box goes over an open content dialog at once, modal to it, and the dialog stays; over a
+        // message, a message waits its turn. A content dialog asked for meanwhile waits for both.
+        function test_a_message_stacks_once_over_a_content_dialog() {
+            const cases = [
+                { name: "over a content dialog", stacks: true,
+                  first: { title: "Edit Alert", contentComponent: componentContent, primaryButtonText: "Save Changes",
+                           closeButtonText: "Cancel", defaultButton: DialogService.Primary, fullSizeDesired: true },
+                  shown: ["Oops", "Edit Alert", "Later"] },
+                { name: "over a message", stacks: false,
+                  first: { title: "Oops", text: "The alert cannot be found.", primaryButtonText: "Ok", isMessage: true },
+                  shown: ["Oops", "Oops", "Later"] },
+            ]
+            for (const c of cases) {
+                const first = showAndWait(c.first)
+                const message = service.show({ title: "Oops", text: "Unable to play sound file.", primaryButtonText: "Ok",
+                                               isMessage: true })
+                service.show({ title: "Later", closeButtonText: "Cancel" })
+                wait(0)
+                if (c.stacks) {
+                    tryVerify(() => host.stackedDialog && host.stackedDialog.opened, 2000, c.name)
+                    compare(service.Stacked, message, c.name)
+                    compare(findChild(host.stackedDialog.contentItem, "DialogText").text, "Unable to play sound file.")
+                    verify(host.stackedDialog.z > host.dialog.z, c.name + ": drawn over the dialog")
+                    verify(host.stackedDialog.modal, c.name)
+                    verify(host.stackedDialog.activeFocus, c.name + ": takes the keys")
+                } else {
+                    compare(service.Stacked, null, c.name)
+                }
+                compare(service.Current, first, c.name)
+                verify(host.dialog.opened, c.name)
+                // Escape closes the topmost dialog each time; the next one in line then opens.
+                const shown = []
+                while (shown.length < c.shown.length) {
+                    const stackedOpen = () => host.stackedDialog !== null && host.stackedDialog.opened
+                    tryVerify(() => stackedOpen() || (host.dialog !== null && host.dialog.opened), 2000, c.name)
+                    const top = stackedOpen() ? host.stackedDialog : host.dialog
+                    shown.push(top.title)
+                    const request = service.Stacked || service.Current
+                    let closed = false
+                    request.Finished.connect(() => closed = true)
+                    keyClick(Qt.Key_Escape)
+                    tryVerify(() => closed, 2000, c.name + ": " + top.title + " closes")
+                }
+                compare(shown, c.shown, c.name)
+                tryVerify(() => service.Current === null && service.Stacked === null)
+            }
+        }
     }
 }

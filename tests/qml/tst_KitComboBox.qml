@@ -154,5 +154,19 @@ Item {
             tryCompare(longList.popup, "visible", false)
             compare(longList.currentIndex, 36)
         }
+
+        function test_the_wheel_scrolls_the_open_list() {
+            longList.currentIndex = 0
+            longList.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryCompare(longList.popup, "opened", true)
+            const list = longList.popup.contentItem
+            const before = list.contentY
+            mouseWheel(list, list.width / 2, list.height / 2, 0, -120)
+            tryVerify(() => list.contentY > before, 2000, "scrolled from " + before + " to " + list.contentY)
+            verify(longList.popup.visible)
+            keyClick(Qt.Key_Escape)
+            tryCompare(longList.popup, "visible", false)
+        }
     }
 }

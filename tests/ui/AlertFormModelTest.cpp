@@ -180,6 +180,55 @@ TEST_F(AlertFormModelTest, TheNoSoundEntryComesFirstAndSystemSoundsFollowTheSett
     }
 }
 
+// Editing an alert whose sound is a system sound while system sounds are off still shows that sound chosen.
+TEST_F(AlertFormModelTest, AnAlertsOwnSoundsAreListedAlsoWhenTheListLeavesThemOut)
+{
+    Settings(false, false);
+    const fs::path system = home.Path() / "share/sounds/theme/alarm.oga";
+    Sound(system);
+    auto alert = Stored(900, 0);
+    alert->SetAlertSound(system.string());
+    alert->SetReminderSound((home.Path() / "gone.wav").string());
+    const AlertFormModel model(*alert);
+    std::vector<std::string> names;
+    for (const auto& sound : model.Sounds())
+        names.push_back(sound.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "theme/alarm.oga"}));
+    EXPECT_TRUE(model.Sounds()[1].IsSystemSound);
+    EXPECT_EQ(model.AlertSound(), QString::fromStdString(system.string()));
+    // Nothing came from the folders themselves: the list still says where sounds go.
+    EXPECT_TRUE(model.LibraryIsEmpty());
+}
+
+// "Add Sound...": the copy is listed at once; the alert's choices are the view's to change.
+TEST_F(AlertFormModelTest, AddingASoundListsItsCopyOrSaysWhyNot)
+{
+    Settings(false, false);
+    const fs::path picked = home.Path() / "Music/bell.wav";
+    Sound(picked);
+    Support::WriteFile(home.Path() / "Music/notes.txt", "text");
+    AlertFormModel model;
+    ASSERT_TRUE(model.LibraryIsEmpty());
+    EXPECT_EQ(model.UserSoundsFolder(), QString::fromStdString(AppUtils::GetUserSoundsPath()));
+    int changes = 0;
+    QObject::connect(&model, &AlertFormModel::SoundsChanged, [&changes] { ++changes; });
+
+    const auto refused = model.AddUserSound(QString::fromStdString((home.Path() / "Music/notes.txt").string()));
+    EXPECT_TRUE(refused.toMap().value("Error").toString().startsWith("notes.txt cannot be added"));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(model.Sounds().size(), 1u);
+
+    const auto added = model.AddUserSound(QString::fromStdString(picked.string()));
+    const QString copy = QString::fromStdString((fs::path(AppUtils::GetUserSoundsPath()) / "bell.wav").string());
+    EXPECT_EQ(added.toMap().value("Path").toString(), copy);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(model.LibraryIsEmpty());
+    ASSERT_EQ(model.Sounds().size(), 2u);
+    EXPECT_TRUE(model.Sounds()[0].IsEmptySound);
+    EXPECT_EQ(model.SoundsForView().at(1).toMap().value("DisplayName").toString(), "bell");
+    EXPECT_EQ(model.AlertSound(), "");
+}
+
 TEST_F(AlertFormModelTest, ASoundFolderThatCannotBeListedFailsTheModel)
 {
     Settings(false, false);
@@ -262,6 +311,43 @@ TEST_F(AlertFormModelTest, NotificationsComeOnlyForNewValuesChangingFirst)
                                         "changed HasReminder", "changing ReminderMessage", "changed ReminderMessage",
                                         "changed ReminderOffset", "changing ReminderFormatted",
                                         "changed ReminderFormatted", "changed ReminderOffset"}));
+}
+
+// However a name comes in (typed, pasted, stored), the model holds at most 100 characters as the user counts
+// them, and a cut never leaves half of one behind.
+TEST_F(AlertFormModelTest, ANameIsCutToOneHundredCharactersAsTheUserSeesThem)
+{
+    Settings(false, false);
+    const QString smile = QString::fromUtf8("\U0001F600");          // two UTF-16 code units
+    const QString accented = QString::fromUtf8("e\u0301");          // a letter and its combining accent
+    const QString flag = QString::fromUtf8("\U0001F1EB\U0001F1F7"); // two regional indicators, one flag
+    struct Case {
+        const char* name;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"short", QStringLiteral("Stand up"), QStringLiteral("Stand up")},
+        {"exactly 100", QString(100, u'x'), QString(100, u'x')},
+        {"101 letters", QString(101, u'x'), QString(100, u'x')},
+        {"a long paste", QString(5000, u'x'), QString(100, u'x')},
+        {"99 letters and an emoji", QString(99, u'x') + smile, QString(99, u'x') + smile},
+        {"100 letters and an emoji", QString(100, u'x') + smile, QString(100, u'x')},
+        {"101 emoji", smile.repeated(101), smile.repeated(100)},
+        {"accents stay with their letters", accented.repeated(101), accented.repeated(100)},
+        {"a flag is not halved", QString(99, u'x') + flag + flag, QString(99, u'x') + flag},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertFormModel typed;
+        typed.SetTitle(c.typed);
+        EXPECT_EQ(typed.Title(), c.kept);
+        // Saved at once, with no further key, and opened again from what was saved.
+        const auto saved = HomePageViewModel::FillAlertItem(typed);
+        EXPECT_EQ(QString::fromStdString(saved->Title()), c.kept);
+        AlertItem stored;
+        stored.SetTitle(c.typed.toStdString());
+        EXPECT_EQ(AlertFormModel(stored).Title(), c.kept);
+    }
 }
 
 TEST_F(AlertFormModelTest, ConfirmingMakesANewRecordFromTheForm)

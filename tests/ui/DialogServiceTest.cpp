@@ -175,6 +175,44 @@ TEST_F(DialogServiceTest, MessageBoxFromAnyThreadIsAnOkDialogOverTheWindow)
     EXPECT_TRUE(RunUntil([&] { return IsReady(closed); }));
 }
 
+// A failure told while a content dialog is open (a sound the editor cannot preview) opens over that dialog at
+// once; the dialog stays open under it and is answered afterwards as usual.
+TEST_F(DialogServiceTest, MessageBoxOpensAtOnceOverAnOpenContentDialog)
+{
+    ContentDialogOptions options;
+    options.Title = QStringLiteral("Edit Alert");
+    options.Text = QStringLiteral("form");
+    options.PrimaryButtonText = QStringLiteral("Save Changes");
+    options.CloseButtonText = QStringLiteral("Cancel");
+    options.DefaultButton = DialogService::Primary;
+    auto edit = Dialogs().Show(options);
+    ASSERT_NE(OpenDialog(), nullptr);
+
+    std::shared_future<void> closed;
+    std::thread([&] { closed = DesktopUtils::MessageBox("Oops", "Unable to play sound file."); }).join();
+    const auto opened = [this] {
+        QStringList titles;
+        for (auto* object : Window()->findChildren<QObject*>())
+            if (object->inherits("QQuickPopup") && object->property("opened").toBool())
+                titles.append(object->property("title").toString());
+        titles.sort();
+        return titles;
+    };
+    ASSERT_TRUE(RunUntil([&] { return opened().size() == 2; })) << opened().join(", ").toStdString();
+    EXPECT_EQ(opened(), (QStringList{"Edit Alert", "Oops"}));
+    ASSERT_NE(Dialogs().Stacked(), nullptr);
+    EXPECT_EQ(Dialogs().Stacked()->Title(), "Oops");
+
+    Press(Qt::Key_Escape); // the message only
+    ASSERT_TRUE(RunUntil([&] { return IsReady(closed); }));
+    ASSERT_TRUE(RunUntil([&] { return opened() == QStringList{"Edit Alert"}; }));
+    EXPECT_FALSE(IsReady(edit));
+    ASSERT_TRUE(RunUntil([&] { return Window()->activeFocusItem() != nullptr; }));
+    Press(Qt::Key_Return); // the editor has the keys again
+    ASSERT_TRUE(RunUntil([&] { return IsReady(edit); }));
+    EXPECT_EQ(edit.get(), DialogService::Primary);
+}
+
 TEST_F(DialogServiceTest, CallbackOfAContextThatWentIsNotRun)
 {
     auto context = std::make_unique<QObject>();
