@@ -97,7 +97,12 @@ ImportedSound ImportUserSound(const std::string& source, const PlayabilityCheck&
             return {{}, name + " cannot be added. " + reason + "."};
     }
 
-    const fs::path folder = GetUserSoundsPath();
+    fs::path folder;
+    try {
+        folder = GetUserSoundsPath();
+    } catch (const fs::filesystem_error&) {
+        return {{}, name + " cannot be added: the folder " + UserSoundsFolder() + " cannot be made."};
+    }
     if (IsInside(path, folder) && LowerExtension(path) == extension)
         return {source, {}};
     fs::path temporary;

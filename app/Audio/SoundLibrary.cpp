@@ -110,11 +110,16 @@ template <class Visit> void WalkFiles(const fs::path& folder, std::set<FolderId>
 
 } // namespace
 
+std::string UserSoundsFolder()
+{
+    return (fs::path(FileUtils::GetAppConfigFolder()) / "Sounds").string();
+}
+
 std::string GetUserSoundsPath()
 {
-    const fs::path folder = fs::path(FileUtils::GetAppConfigFolder()) / "Sounds";
+    const std::string folder = UserSoundsFolder();
     fs::create_directories(folder);
-    return folder.string();
+    return folder;
 }
 
 std::vector<SoundItem> LoadSoundFilesFromDirectory(const std::string& folder, bool isSystemSound)
@@ -197,7 +202,7 @@ std::optional<SoundItem> SoundForPath(const std::string& path)
         if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0)
             return SoundItem{path, path.substr(prefix.size()), true, false};
     }
-    const std::string user = WithoutTrailingSeparators(GetUserSoundsPath()) + Separator;
+    const std::string user = WithoutTrailingSeparators(UserSoundsFolder()) + Separator;
     if (path.size() > user.size() && path.compare(0, user.size(), user) == 0)
         return SoundItem{path, path.substr(user.size()), false, false};
     return SoundItem{path, fs::path(path).filename().string(), false, false};

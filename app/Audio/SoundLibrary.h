@@ -13,6 +13,9 @@ namespace Chimora::AppUtils {
 
 // The application data folder joined with "Sounds"; created with its parents when it does not exist.
 std::string GetUserSoundsPath();
+// The same folder's path, without making it: for showing and comparing, where a data folder that cannot be
+// written to must not make the caller fail.
+std::string UserSoundsFolder();
 
 // Every file under folder and its subfolders named *.wav, *.oga, *.mp3, *.flac or *.midi (letter case
 // ignored), grouped by pattern in that order. A folder or subfolder that cannot be listed throws

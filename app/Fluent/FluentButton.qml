@@ -46,6 +46,9 @@ T.Button {
             }
             Text {
                 text: control.text
+                // Stated, not implied: a button of a symbol alone has no text, and an empty text left to find
+                // its own alignment asks the input method, which crashes Qt 6.4 on a Wayland seat without a keyboard.
+                horizontalAlignment: Text.AlignLeft
                 font: control.font
                 anchors.verticalCenter: parent.verticalCenter
                 color: control.foreground

@@ -114,7 +114,7 @@ void AlertFormModel::ReadSounds()
 
 QString AlertFormModel::UserSoundsFolder() const
 {
-    return Text(AppUtils::GetUserSoundsPath());
+    return Text(AppUtils::UserSoundsFolder());
 }
 
 QVariant AlertFormModel::AddUserSound(const QString& source)
