@@ -10,6 +10,7 @@
 #include "SettingsStore.h"
 #include "SystemUtils.h"
 #include "TimerService.h"
+#include "WallpaperWork.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -113,6 +114,12 @@ int Main(int argc, char** argv)
     }
     audio.ForwardIfOpen<decltype(ChimoraShutdownAudio)>("ChimoraShutdownAudio")();
     Log::SetLogger(nullptr);
+    // Exit waits for no wallpaper work; a run still going (a large picture mid-blur, a read that never ends)
+    // must not meet the toolkit's process-wide objects as they are torn down, so the program ends here.
+    if (WallpaperWork::Running() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }
 

@@ -5,6 +5,7 @@
 #include "TopColor.h"
 #include "WallpaperFile.h"
 #include "WallpaperPath.h"
+#include "WallpaperUnreadable.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +30,7 @@ std::optional<Color> GetPrimaryColorFromWallpaper()
         return std::nullopt;
     std::error_code error;
     if (!std::filesystem::exists(*path, error)) {
-        Log::Error("Wallpaper not found: {Filename}", *path);
+        WallpaperUnreadable(*path, MissingWallpaper).Report();
         return std::nullopt;
     }
     Log::Debug("Getting top color...");

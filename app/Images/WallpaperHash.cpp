@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "WallpaperFile.h"
 #include "WallpaperPath.h"
+#include "WallpaperUnreadable.h"
 
 #include <cstring>
 #include <filesystem>
@@ -15,8 +16,12 @@ int64_t GetWallpaperHash()
 {
     const auto path = SystemUtils::GetWallpaperPathFromGSettings();
     std::error_code error;
-    if (!path || !std::filesystem::exists(*path, error)) {
+    if (!path) {
         Log::Error("Cannot create hash, file doesn't exist. {Filename}", path);
+        return 0;
+    }
+    if (!std::filesystem::exists(*path, error)) {
+        WallpaperUnreadable(*path, MissingWallpaper).Report();
         return 0;
     }
     return GetWallpaperHash(*path);

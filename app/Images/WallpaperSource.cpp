@@ -8,6 +8,7 @@
 #include "PngEncoder.h"
 #include "WallpaperFile.h"
 #include "WallpaperPath.h"
+#include "WallpaperUnreadable.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -83,7 +84,7 @@ std::optional<BlurredWallpaperItem> LoadWallpaperFromSource()
         return std::nullopt;
     std::error_code error;
     if (!std::filesystem::exists(*path, error)) {
-        Log::Error("Cannot create background from wallpaper source, the file doesn't exist. {Filename}", *path);
+        WallpaperUnreadable(*path, MissingWallpaper).Report();
         return std::nullopt;
     }
     // Read once: a slideshow's hash is that of the very picture the background is made from.

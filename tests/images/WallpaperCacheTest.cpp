@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <atomic>
@@ -110,6 +111,8 @@ TEST_P(WallpaperCacheCases, FollowsTheCacheRules)
         EXPECT_EQ(log.CountContaining(part), 1u) << part;
     // An exception here has no stack trace to give, so no line pretends to.
     EXPECT_EQ(log.CountContaining("Stacktrace"), 0u);
+    if (std::none_of(c.logParts.begin(), c.logParts.end(), [](const auto& part) { return part.rfind("ERR", 0) == 0; }))
+        EXPECT_EQ(log.CountContaining("ERR "), 0u);
     const BaseSettings settings = FileUtils::ReadSettings();
     if (c.miss) {
         ASSERT_EQ(events.size(), 1u);
@@ -211,10 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                               true,
                               Stored::Zero,
                               std::nullopt,
-                              {"ERR Cannot create hash, file doesn't exist. ",
-                               "ERR Cannot create background from wallpaper "
-                               "source, the file doesn't exist. ",
-                               "ERR Wallpaper not found: "}},
+                              // Each step meets the missing file; the log tells it once, as the user's choice.
+                              {"WRN The wallpaper cannot be read, so the window has no background from it: "}},
                     CacheCase{"NoWallpaperFileButACachedImageAtHashZero",
                               [](auto& t) {
                                   Point(t, t.home.Path() / "Pictures" / "gone.png");
