@@ -3,6 +3,7 @@
 // temporary home: opening it changes nothing, and each control's change is in settings.json and in force at once.
 #include "AlertJson.h"
 #include "App.h"
+#include "AppFixture.h"
 #include "AppUtils.h"
 #include "FakeClock.h"
 #include "FindItem.h"
@@ -36,33 +37,16 @@ namespace {
 using Support::FindItem;
 using Support::RunUntil;
 
-// Lets queued and short-timer work run for a while, for checks that something did not happen.
 void Settle()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Support::Settle(300);
 }
 
-class SettingsPageTest : public testing::Test {
+class SettingsPageTest : public Support::AppFixture {
 protected:
-    ~SettingsPageTest() override
-    {
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Theme::Instance().SetRequestedVariant(ThemeVariant::Default);
-        Theme::Instance().SetCustomAccent(QColor());
-        UseTwentyFourHourClock = false;
-    }
-
     void Start(const std::string& settings = {})
     {
-        if (!settings.empty())
-            Support::WriteFile(fs::path(store.Path()), settings);
-        app = std::make_unique<App>(App::Services{store, timers, {}});
-        app->Initialize();
-        app->OnFrameworkInitializationCompleted();
+        StartApp(settings);
         ASSERT_NE(Window(), nullptr);
         Window()->requestActivate();
         ASSERT_TRUE(RunUntil([this] { return Window()->isExposed(); }));
@@ -70,8 +54,6 @@ protected:
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
     }
-    QQuickWindow* Window() const { return app->Window() ? app->Window()->Window() : nullptr; }
-    QQuickItem* Item(const char* name) const { return FindItem(Window()->contentItem(), QLatin1String(name)); }
     void Select(const char* tag)
     {
         QMetaObject::invokeMethod(Item("NavView"), "selectTag", Q_ARG(QVariant, QString::fromLatin1(tag)));
@@ -115,12 +97,6 @@ protected:
         return image.pixelColor(image.width() - 4, image.height() - 4);
     }
     BaseSettings Stored() const { return store.Read(); }
-
-    Support::TempHome home;
-    Support::CapturedLog log;
-    SettingsStore store;
-    TimerService timers{1};
-    std::unique_ptr<App> app;
 };
 
 TEST_F(SettingsPageTest, OpeningTheFirstTimeReadsAndChangesNothing)

@@ -4,6 +4,7 @@
 // theme, the accent, the time texts and the page's controls, and a damaged file is told on the settings page.
 #include "AlertJson.h"
 #include "App.h"
+#include "AppFixture.h"
 #include "AppUtils.h"
 #include "FakeClock.h"
 #include "FindItem.h"
@@ -31,40 +32,21 @@ namespace {
 using Support::FindItem;
 using Support::RunUntil;
 
-// Lets queued and short-timer work run for a while, for checks that something did not happen (or not twice).
 void Settle()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < 400)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Support::Settle(400);
 }
 
-class SettingsRouteTest : public testing::Test {
+class SettingsRouteTest : public Support::AppFixture {
 protected:
-    ~SettingsRouteTest() override
-    {
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Theme::Instance().SetRequestedVariant(ThemeVariant::Default);
-        Theme::Instance().SetCustomAccent(QColor());
-        UseTwentyFourHourClock = false;
-    }
-
     void Start(const std::string& settings = {})
     {
-        if (!settings.empty())
-            Support::WriteFile(fs::path(store.Path()), settings);
-        app = std::make_unique<App>(App::Services{store, timers, {}});
-        app->Initialize();
-        app->OnFrameworkInitializationCompleted();
+        StartApp(settings);
         ASSERT_NE(Window(), nullptr);
         // The first layout's size is written in the background; it is start-up's.
         QThreadPool::globalInstance()->waitForDone();
         Settle();
     }
-    QQuickWindow* Window() const { return app->Window()->Window(); }
-    QQuickItem* Item(const char* name) const { return FindItem(Window()->contentItem(), QLatin1String(name)); }
     SettingsViewModel* Open()
     {
         QMetaObject::invokeMethod(Item("NavView"), "selectTag", Q_ARG(QVariant, QStringLiteral("Settings")));
@@ -78,12 +60,6 @@ protected:
         Support::WriteFile(temporary, text);
         fs::rename(temporary, store.Path());
     }
-
-    Support::TempHome home;
-    Support::CapturedLog log;
-    SettingsStore store;
-    TimerService timers{1};
-    std::unique_ptr<App> app;
 };
 
 // Chosen on the page, the theme is applied once, and the window's background follows it once; a picked colour

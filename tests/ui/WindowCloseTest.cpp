@@ -4,6 +4,7 @@
 // that says so (or a desktop notification, where the session has a notification service); with the setting off,
 // or without a tray (offscreen), closing closes.
 #include "App.h"
+#include "AppFixture.h"
 #include "DesktopNotice.h"
 #include "FakeClock.h"
 #include "MainWindow.h"
@@ -29,37 +30,16 @@ namespace {
 
 using Support::RunUntil;
 
-class WindowClose : public testing::Test {
+class WindowClose : public Support::AppFixture {
 protected:
-    ~WindowClose() override
-    {
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Theme::Instance().SetRequestedVariant(ThemeVariant::Default);
-        UseTwentyFourHourClock = false;
-    }
-
     void Start(const std::string& settings = {})
     {
-        app.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        if (!settings.empty())
-            Support::WriteFile(fs::path(store.Path()), settings);
-        app = std::make_unique<App>(App::Services{store, timers, {}});
-        app->Initialize();
-        app->OnFrameworkInitializationCompleted();
+        StartApp(settings);
         ASSERT_NE(Window(), nullptr);
         ASSERT_TRUE(RunUntil([this] { return Window()->isExposed(); }));
     }
-    QQuickWindow* Window() const { return app->Window()->Window(); }
     QString Notice() const { return Window()->property("closingNotice").toString(); }
     bool Shown() const { return Window()->isVisible() && Window()->windowState() == Qt::WindowNoState; }
-
-    Support::TempHome home;
-    Support::CapturedLog log;
-    SettingsStore store;
-    TimerService timers{1};
-    std::unique_ptr<App> app;
 };
 
 TEST_F(WindowClose, ToTheTrayTellingOnceEver)
