@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SettingsChanges.h"
 
+#include "Log.h"
 #include "UiThread.h"
 
 #include <QFileInfo>
@@ -40,7 +41,14 @@ SettingsChanges::~SettingsChanges()
 
 void SettingsChanges::Watch()
 {
-    const QString file = QString::fromStdString(_store.Path());
+    QString file;
+    try {
+        file = QString::fromStdString(_store.Path());
+    } catch (const std::exception& e) {
+        // No data folder and none can be made: nothing to watch, and reads give the defaults.
+        Log::Warning("The settings file cannot be watched: {Message}", std::string(e.what()));
+        return;
+    }
     const QString folder = QFileInfo(file).absolutePath();
     if (!_watcher.directories().contains(folder))
         _watcher.addPath(folder);

@@ -78,9 +78,11 @@ LoadedSounds::Buffer AtHand(const std::string& path, const FileStamp& stamp)
     return nullptr;
 }
 
-std::unique_ptr<Playback> MakePlayback(LoadedSounds::Buffer buffer)
+// A sound readied ahead never ends one that is heard: with no room it is not made, and its play makes it.
+std::unique_ptr<Playback> MakePlayback(LoadedSounds::Buffer buffer, bool ahead = false)
 {
-    Worker().MakeRoom();
+    if (!Worker().MakeRoom(!ahead) && ahead)
+        return nullptr;
     auto playback = std::make_unique<Playback>();
     playback->Attach(std::move(buffer));
     return playback;
@@ -195,10 +197,10 @@ void PrepareAudio(const std::string& path)
             buffer = Load(path, stamp, *sound);
         }
         // The sound too is made now, with the file attached: making it at the play takes an OpenAL source then.
-        auto playback = MakePlayback(std::move(buffer));
+        auto playback = MakePlayback(std::move(buffer), true);
         // Anything the library complained of (an audio device that would not open) is for the play to
         // find and report.
-        if (LibraryMessages::FirstLine().empty())
+        if (playback && LibraryMessages::FirstLine().empty())
             Worker().Hold(path, stamp, std::move(playback), until);
     } catch (...) {
         // Reported, if it happens again, when the sound is played.

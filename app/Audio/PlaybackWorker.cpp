@@ -97,10 +97,11 @@ void PlaybackWorker::EndVoice(const std::string& voice)
     Release(std::move(ended));
 }
 
-void PlaybackWorker::MakeRoom()
+bool PlaybackWorker::MakeRoom(bool stopPlaying)
 {
     std::vector<std::unique_ptr<Playback>> ended;
     std::vector<std::unique_ptr<Playback>> held;
+    bool room = true;
     {
         std::lock_guard lock(_mutex);
         // Those already on their way out count until they are gone.
@@ -116,6 +117,8 @@ void PlaybackWorker::MakeRoom()
                 --count;
                 continue;
             }
+            if (!stopPlaying)
+                break;
             const auto oldest = std::min_element(_playing.begin(), _playing.end(),
                                                  [](const Playing& a, const Playing& b) { return a.order < b.order; });
             if (oldest == _playing.end())
@@ -125,12 +128,14 @@ void PlaybackWorker::MakeRoom()
             ++_endedForRoom;
             --count;
         }
+        room = count < MaxSounds;
     }
     held.clear();
     const bool stopped = !ended.empty();
     Release(std::move(ended));
     if (stopped)
         Report(false);
+    return room;
 }
 
 void PlaybackWorker::Release(std::vector<std::unique_ptr<Playback>> ended)

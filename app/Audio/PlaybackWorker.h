@@ -79,8 +79,9 @@ public:
     void Add(std::unique_ptr<Playback> playback, const std::string& voice = {});
     // Ends the sound playing in voice, if one does.
     void EndVoice(const std::string& voice);
-    // Ends held and then playing sounds, oldest first, until one more may be made.
-    void MakeRoom();
+    // Ends held and then, if stopPlaying, playing sounds, oldest first, until one more may be made; tells
+    // whether one may.
+    bool MakeRoom(bool stopPlaying = true);
     // Keeps a sound of a file's loaded version, not started, until it is taken or until passes, in place of one
     // held before for path.
     void Hold(const std::string& path, FileStamp stamp, std::unique_ptr<Playback> playback, Instant until);

@@ -33,6 +33,7 @@ Item {
         Text {
             id: badge
             anchors.centerIn: parent
+            horizontalAlignment: Text.AlignLeft // an empty text must not ask the input method
             text: entry.isSound ? entry.itemData.LocationName : ""
             color: "white"
             font.bold: true
@@ -49,6 +50,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         Text {
             id: name
+            horizontalAlignment: Text.AlignLeft // an empty text must not ask the input method
             objectName: "SoundName"
             width: parent.width
             text: entry.isSound ? entry.itemData.DisplayName : ""
@@ -58,6 +60,7 @@ Item {
         }
         Text {
             id: folder
+            horizontalAlignment: Text.AlignLeft // an empty text must not ask the input method
             objectName: "SoundFolder"
             visible: entry.itemInList && text.length > 0
             width: parent.width

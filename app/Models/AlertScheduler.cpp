@@ -257,10 +257,12 @@ void AlertScheduler::RearmAll()
     // One reading of the clock for the whole list, as for arming it at the start.
     const auto now = Clock::Now();
     for (const auto& alert : Snapshot()) {
-        // A wait whose time has come sounds and arms its next time from the new lists itself.
-        alert->CancelWaitsNotDue();
+        // The new lists come first: a wait whose time has come sounds and arms its next time itself, and it
+        // must find the new lists whenever it gets there. One armed from the old lists before they changed is
+        // not yet due and is cancelled here.
         DateTimeUtils::GenerateAlertTimes(*alert, now);
         DateTimeUtils::GenerateReminderTimes(*alert, now);
+        alert->CancelWaitsNotDue();
         Arm(*alert, now);
         Redraw(*alert);
     }

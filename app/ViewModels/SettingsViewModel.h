@@ -6,6 +6,7 @@
 #include "ViewModelBase.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -54,7 +55,7 @@ public:
     // where there is no window.
     struct Hooks {
         // The stored settings as they change (also by another program): the controls follow them.
-        SettingsChanges* changes = nullptr;
+        QPointer<SettingsChanges> changes; // goes before the pages it serves, at the end of the run
         // The desktop's own accent colour, where it names one.
         std::function<std::optional<Color>()> platformAccentColor;
         // Asks whether to reset the accent colour; runs onReset when the user confirms.

@@ -22,6 +22,8 @@ bool ServiceExists(QDBusConnection& bus)
     QDBusConnectionInterface* names = bus.interface();
     if (!names)
         return false;
+    // Asked on the window's thread as it closes: a bus that does not answer must not hold the window for long.
+    names->setTimeout(500);
     // A service the bus starts on the first call counts as well.
     return names->isServiceRegistered(Service).value() || names->activatableServiceNames().value().contains(Service);
 }

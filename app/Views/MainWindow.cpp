@@ -36,7 +36,6 @@ MainWindow::MainWindow(EngineSource engine, SettingsStore& settingsStore, HomePa
 {
     const BaseSettings settings = _settings.Read();
     _viewModel = new MainWindowViewModel(settings, this);
-    UseTwentyFourHourClock = settings.TwentyFourHourClock;
 }
 
 void MainWindow::SetupAccentColorOnce()

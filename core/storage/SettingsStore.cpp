@@ -84,7 +84,7 @@ std::string SettingsStore::Path() const
     return FileUtils::GetSettingsFile();
 }
 
-BaseSettings SettingsStore::ReadLocked() const
+BaseSettings SettingsStore::ReadLocked(bool* damaged) const
 {
     const std::string path = SettingsPath();
     try {
@@ -100,6 +100,8 @@ BaseSettings SettingsStore::ReadLocked() const
     } catch (const std::exception& e) {
         Log::Error("Unable to read settings json file: {Path}. Message: {Message}", path, e.what());
     }
+    if (damaged)
+        *damaged = true;
     // Kept before any write can replace it, so the user can be told where it went.
     try {
         if (const auto copy = FileUtils::SetAside(path); copy && copy->string() != _unreadableCopy) {
@@ -125,7 +127,12 @@ BaseSettings SettingsStore::Read() const
 void SettingsStore::Reload()
 {
     std::lock_guard lock(SettingsMutex);
-    const BaseSettings settings = ReadLocked();
+    // A file that does not read is kept aside and told, but what is in force stays: it is as often one another
+    // program is still writing as a hand edit with a slip. A write made while it is still damaged starts anew.
+    bool damaged = false;
+    const BaseSettings settings = ReadLocked(&damaged);
+    if (damaged)
+        return;
     // Before the first read nobody holds a record that could be out of date.
     const bool changed = _known && *_known != settings;
     _known = settings;

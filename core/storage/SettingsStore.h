@@ -58,7 +58,8 @@ public:
     [[nodiscard]] Subscription Subscribe(Handler handler);
 
 private:
-    BaseSettings ReadLocked() const;
+    // The file as it reads, or the defaults; a file that cannot be read is kept aside first, and damaged says so.
+    BaseSettings ReadLocked(bool* damaged = nullptr) const;
     void WriteLocked(const BaseSettings& settings);
     void Announce(const BaseSettings& settings);
     void Unsubscribe(int id);

@@ -81,6 +81,10 @@ TEST_F(PileUpTest, MoreSoundsThanTheOutputTakesEndTheOldestAndSaySo)
         EXPECT_LE(AudioUtils::CurrentUsage().sounds, PlaybackWorker::MaxSounds);
     }
     EXPECT_EQ(AudioUtils::CurrentUsage().playing, PlaybackWorker::MaxSounds);
+    // A sound readied ahead of its time never ends one that is heard: with no room it is simply not readied.
+    AudioUtils::PrepareAudio(Tone("ahead.wav", 1));
+    EXPECT_EQ(AudioUtils::CurrentUsage().playing, PlaybackWorker::MaxSounds);
+    EXPECT_LE(AudioUtils::CurrentUsage().sounds, PlaybackWorker::MaxSounds);
     // The first line at once; those stopped soon after it are told in one line (here, at the end).
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"WRN Too many sounds play at once: the oldest was stopped"});
     AudioUtils::Shutdown();

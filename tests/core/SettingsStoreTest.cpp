@@ -98,16 +98,23 @@ TEST_F(SettingsStoreTest, ReloadAnnouncesOnlyWhatOthersChanged)
     EXPECT_EQ(announced[1].SystemTheme, "Dark");
     EXPECT_TRUE(UseTwentyFourHourClock);
 
-    // Damaged by hand: the program now holds the defaults, and says so; the copy is named once.
+    // Damaged (a hand edit with a slip, or another program half-way through writing it): the copy is kept and
+    // named once, and what is in force stays.
     Store(R"({"SystemTheme":"Dark",})");
     store.Reload();
+    store.Reload();
+    EXPECT_EQ(announced.size(), 2u);
+    EXPECT_TRUE(store.UnreadableCopy());
+    EXPECT_TRUE(UseTwentyFourHourClock);
+    // Still damaged when the program next writes: the write starts from the defaults.
+    store.Update([](BaseSettings& s) { s.Width = 901; });
     store.Reload();
     ASSERT_EQ(announced.size(), 3u);
     EXPECT_EQ(announced[2].SystemTheme, "System");
     ASSERT_TRUE(store.UnreadableCopy());
     EXPECT_EQ(fs::path(*store.UnreadableCopy()).parent_path(), home.AppFolder());
     EXPECT_EQ(log.CountContaining("ERR Unreadable settings file kept as "), 1u);
-    EXPECT_TRUE(UseTwentyFourHourClock); // a damaged file leaves the texts as they were
+    EXPECT_FALSE(UseTwentyFourHourClock); // the texts follow what was written
 }
 
 // A subscription leaves when it goes: a handler whose captures are gone is never called.

@@ -82,7 +82,7 @@ shot dark-800x500
 edit '{"SystemTheme":"Dark",}'
 check "a damaged file is kept" wait_for "$work/app.log" "Unreadable settings file kept as"
 sleep 1
-check "and its defaults hold: the window follows the desktop, light here" light_at $((800 - 6)) $((500 - 6))
+check "and what is in force stays: still dark" dark_at $((800 - 6)) $((500 - 6))
 shot damaged-800x500
 check "the damaged file is left for the user" test -n "$(ls "$data"/settings.json.unreadable-* 2>/dev/null)"
 
