@@ -3,9 +3,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Chimora
 
-// A scrolling form driven from the keyboard: the control Tab moves to is scrolled into view, and Return and
-// Enter press the focused push button as Space does. Elsewhere those keys are left to the dialog around it,
-// whose default button they press; switches and check boxes keep Space alone.
+// A scrolling form driven from the keyboard: the kit's view scrolls the control Tab moves to into view, and
+// Return and Enter press the focused push button as Space does. Switches and check boxes take those keys
+// themselves; elsewhere they are left to the dialog around it, whose default button they press.
 ScrollView {
     id: view
     contentWidth: availableWidth
@@ -21,23 +21,4 @@ ScrollView {
     }
     Keys.onReturnPressed: event => pressFocusedButton(event)
     Keys.onEnterPressed: event => pressFocusedButton(event)
-
-    readonly property Item focusedItem: Window.activeFocusItem
-    onFocusedItemChanged: {
-        const flick = contentItem
-        const content = flick.contentItem
-        let inside = false
-        for (let p = focusedItem; p; p = p.parent)
-            if (p === content) {
-                inside = true
-                break
-            }
-        if (!inside)
-            return
-        const top = focusedItem.mapToItem(content, 0, 0).y
-        if (top < flick.contentY)
-            flick.contentY = Math.max(0, top - 8)
-        else if (top + focusedItem.height > flick.contentY + flick.height)
-            flick.contentY = top + focusedItem.height - flick.height + 8
-    }
 }
