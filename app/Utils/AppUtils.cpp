@@ -153,7 +153,15 @@ std::string GetDatabaseFile()
 
 void RemoveStaleTemporaryFiles()
 {
-    FileUtils::RemoveStaleTemporaryFiles(FileUtils::GetAppConfigFolder(), {"alerts.json", "settings.json"});
+    const fs::path folder = FileUtils::GetAppConfigFolder();
+    FileUtils::RemoveStaleTemporaryFiles(folder, {"alerts.json", "settings.json"});
+    // A data file kept elsewhere through a link is saved beside its target, where a save cut short leaves its
+    // temporary file.
+    for (const char* name : {"alerts.json", "settings.json"}) {
+        const fs::path target = FileUtils::SaveTarget(folder / name);
+        if (target != folder / name)
+            FileUtils::RemoveStaleTemporaryFiles(target.parent_path(), {target.filename().string()});
+    }
 }
 
 DatabaseRead ReadDatabase()

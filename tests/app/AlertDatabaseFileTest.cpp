@@ -36,6 +36,14 @@ TEST_F(AlertDatabaseTest, ALinkedFileIsSavedThroughTheLink)
     EXPECT_EQ(Support::ReadFile(synced), ExampleLine);
     EXPECT_EQ(AlertJson::Write(AppUtils::ReadDb()), ExampleLine);
     EXPECT_TRUE(Support::FilesStartingWith(synced.parent_path(), ".alerts.json.").empty());
+
+    // A save there cut short leaves its temporary file beside the target; the next start clears it, and only it.
+    Support::WriteFile(synced.parent_path() / ".alerts.json.Ab12Cd", "half");
+    Support::WriteFile(synced.parent_path() / ".notes.txt.Ab12Cd", "theirs");
+    AppUtils::RemoveStaleTemporaryFiles();
+    EXPECT_TRUE(Support::FilesStartingWith(synced.parent_path(), ".alerts.json.").empty());
+    EXPECT_TRUE(fs::exists(synced.parent_path() / ".notes.txt.Ab12Cd"));
+    EXPECT_EQ(Support::ReadFile(synced), ExampleLine);
 }
 
 // The system calls behind the file, made to fail one way or another for the life of the fixture.
