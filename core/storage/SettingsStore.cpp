@@ -179,10 +179,12 @@ void SettingsStore::WriteLocked(const BaseSettings& settings)
 
 void SettingsStore::Announce(const BaseSettings& settings)
 {
-    // A copy of the list, so that a handler may subscribe or leave while it runs.
+    // A copy of the list, so that a handler may subscribe or leave while it runs; one that left meanwhile (another
+    // handler ended its subscription) is not called.
     const auto handlers = _handlers;
     for (const auto& [id, handler] : handlers)
-        handler(settings);
+        if (_handlers.contains(id))
+            handler(settings);
 }
 
 SettingsStore::Subscription SettingsStore::Subscribe(Handler handler)

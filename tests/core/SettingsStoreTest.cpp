@@ -136,6 +136,13 @@ TEST_F(SettingsStoreTest, SubscriptionLeavesWhenItGoes)
     kept = SettingsStore::Subscription();
     store.Write(BaseSettings());
     EXPECT_EQ(*count, 2);
+
+    // One handler ends another's subscription: the other is not called from then on, in this round either.
+    SettingsStore::Subscription second;
+    const auto first = store.Subscribe([&second](const BaseSettings&) { second.Reset(); });
+    second = store.Subscribe([counted = count.get()](const BaseSettings&) { ++*counted; });
+    store.Write(BaseSettings());
+    EXPECT_EQ(*count, 2);
 }
 
 } // namespace
