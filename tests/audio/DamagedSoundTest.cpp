@@ -73,8 +73,9 @@ TEST_F(DamagedSoundTest, SeededSampleDecodesOrFailsWithoutCrashOrLargeAllocation
         std::optional<DecodedSound> decoded;
         std::string failure;
         const auto largest = LargestAllocationDecoding(path, decoded, failure);
-        if (largest)
+        if (largest) {
             EXPECT_LE(*largest, AllocationCeiling) << sample.name;
+        }
         if (!decoded) {
             ++refused;
             EXPECT_NE(failure.find("The file cannot be"), std::string::npos) << sample.name << ": " << failure;
@@ -109,8 +110,9 @@ TEST_F(DamagedSoundTest, WavClaimingFourGiBDecodesOnlyWhatItHolds)
     std::optional<DecodedSound> decoded;
     std::string failure;
     const auto largest = LargestAllocationDecoding(path, decoded, failure);
-    if (largest)
+    if (largest) {
         EXPECT_LE(*largest, size_t{1} << 20);
+    }
     ASSERT_TRUE(decoded) << failure;
     EXPECT_LE(decoded->samples.size(), (13 * 1024 - 44) / 2);
     EXPECT_GT(decoded->samples.size(), 6000u);
@@ -141,8 +143,9 @@ TEST_F(DamagedSoundTest, SoundsLongerThanTenMinutesAreRefused)
         std::string failure;
         LargestAllocationDecoding(path, decoded, failure);
         EXPECT_EQ(decoded.has_value(), c.plays) << c.seconds << " s: " << failure;
-        if (!c.plays)
+        if (!c.plays) {
             EXPECT_NE(failure.find("longer than ten minutes"), std::string::npos) << failure;
+        }
     }
 }
 

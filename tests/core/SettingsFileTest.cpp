@@ -241,8 +241,9 @@ TEST_F(SettingsFileTest, SpecialOrHugeFilesAreUnreadableAndOnlyRealContentIsKept
         EXPECT_EQ(FileUtils::ReadSettings().Width, 640) << c.name;
         const auto copies = SetAsideCopies();
         ASSERT_EQ(copies.size(), c.copyKept ? 1u : 0u) << c.name;
-        if (c.copyKept)
+        if (c.copyKept) {
             EXPECT_EQ(Support::ReadFile(copies[0]), original) << c.name;
+        }
         for (const auto& copy : copies)
             fs::remove(copy);
         fs::remove(File());

@@ -65,8 +65,9 @@ TEST_P(PictureMutationTest, DamagedBytesAreDecodedOrRefused)
 {
     const QByteArray valid = GetParam().make();
     ASSERT_FALSE(valid.isEmpty());
-    if (GetParam().picture)
+    if (GetParam().picture) {
         EXPECT_NO_THROW(ImageUtils::PictureDecoder::DecodeBytes(valid));
+    }
     std::mt19937 random(20261217);
     for (int run = 0; run < 150; ++run) {
         QByteArray bytes = valid;

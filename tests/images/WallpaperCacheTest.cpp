@@ -111,8 +111,10 @@ TEST_P(WallpaperCacheCases, FollowsTheCacheRules)
         EXPECT_EQ(log.CountContaining(part), 1u) << part;
     // An exception here has no stack trace to give, so no line pretends to.
     EXPECT_EQ(log.CountContaining("Stacktrace"), 0u);
-    if (std::none_of(c.logParts.begin(), c.logParts.end(), [](const auto& part) { return part.rfind("ERR", 0) == 0; }))
+    if (std::none_of(c.logParts.begin(), c.logParts.end(),
+                     [](const auto& part) { return part.rfind("ERR", 0) == 0; })) {
         EXPECT_EQ(log.CountContaining("ERR "), 0u);
+    }
     const BaseSettings settings = FileUtils::ReadSettings();
     if (c.miss) {
         ASSERT_EQ(events.size(), 1u);
